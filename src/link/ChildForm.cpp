@@ -1,0 +1,39 @@
+#include "link/ChildForm.h"
+
+#include "link/MainWindowHooks.h"
+
+#include <QAction>
+#include <QMdiSubWindow>
+
+namespace qk {
+
+namespace {
+MainWindowHooks* g_hooks = nullptr;
+}
+
+void setMainWindowHooks(MainWindowHooks* hooks) { g_hooks = hooks; }
+MainWindowHooks* mainWindowHooks() { return g_hooks; }
+
+ChildForm::ChildForm(QWidget* parent) : QWidget(parent) {}
+
+void ChildForm::setOwnMenuItemEnabled(bool enabled) {
+    if (ownMenuItem_) ownMenuItem_->setEnabled(enabled);
+}
+
+QWidget* ChildForm::frame() const {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
+    return const_cast<ChildForm*>(this);
+}
+
+void ChildForm::hideForm() { frame()->hide(); }
+
+void ChildForm::showForm() {
+    if (frame() != this) show();
+    frame()->show();
+}
+
+bool ChildForm::formVisible() const { return frame()->isVisible(); }
+
+void ChildForm::moveToTopLeft() { frame()->move(0, 0); }
+
+}  // namespace qk

@@ -1,0 +1,40 @@
+#pragma once
+// A child window of the main window, with its load and unload steps and the
+// menu item that opens it.
+
+#include <QPointer>
+#include <QWidget>
+
+class QAction;
+
+namespace qk {
+
+class ChildForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChildForm(QWidget* parent = nullptr);
+
+    // The load step, run once after the window is created and placed in the
+    // main window, before it is shown.
+    virtual void load() {}
+    // The unload step, run once before the window is destroyed.
+    virtual void unload() {}
+
+    void setOwnMenuItem(QAction* item) { ownMenuItem_ = item; }
+    QAction* ownMenuItem() const { return ownMenuItem_; }
+    void setOwnMenuItemEnabled(bool enabled);
+
+    // The frame the window stands in inside the main window (itself when it
+    // stands alone).
+    QWidget* frame() const;
+    void hideForm();
+    void showForm();
+    bool formVisible() const;
+    // To the top left corner of the main window's client area.
+    void moveToTopLeft();
+
+private:
+    QPointer<QAction> ownMenuItem_;
+};
+
+}  // namespace qk

@@ -1,0 +1,31 @@
+#include "link/ConsoleFrame.h"
+
+#include "link/ModuleVariables.h"
+#include "link/Numeric.h"
+
+namespace qk {
+
+QString ConsoleIdPrefix() {
+    // Always two digits: "[0" + ConsoleIdHex below 16, "[" + ConsoleIdHex above,
+    // and never a short field when ConsoleIdHex lags behind ConsoleId.
+    return QStringLiteral("[") + HexByte(Module1::ConsoleId);
+}
+
+QByteArray ConsoleFrame(const QString& command, const QStringList& indexFields, const QString& payload) {
+    const QString id = HexByte(Module1::ConsoleId);
+    if (id.isEmpty() || !IsHexDigits(command, 2)) return {};
+    if (indexFields.size() > 2) return {};
+    for (const QString& field : indexFields)
+        if (!IsHexDigits(field, 2)) return {};
+    if (payload.size() > 4 || !IsValidInBase(payload, 16)) return {};
+    QString frame = QStringLiteral("[") + id + command + indexFields.join(QString()) + payload;
+    QByteArray bytes = frame.toLatin1();
+    bytes.append(kCarriageReturn);
+    return bytes;
+}
+
+QByteArray ReadRequest(const QString& command, const QStringList& indexFields) {
+    return ConsoleFrame(command, indexFields, QString());
+}
+
+}  // namespace qk

@@ -1,0 +1,38 @@
+#pragma once
+// Messages to the console: "[", console ID, command code, index fields,
+// payload, carriage return.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace qk {
+
+namespace Command {
+inline const QString IdentifyConsole = QStringLiteral("01");
+inline const QString SetConsoleId = QStringLiteral("01");
+inline const QString PreFaderLevel = QStringLiteral("02");
+inline const QString InputTrim = QStringLiteral("03");
+inline const QString OutputLevel = QStringLiteral("04");
+inline const QString CueExclusive = QStringLiteral("05");
+inline const QString MainAltSwitchSelect = QStringLiteral("06");
+inline const QString MainAltChannelSelect = QStringLiteral("07");
+inline const QString MainRouting = QStringLiteral("08");
+inline const QString AltRouting = QStringLiteral("09");
+inline const QString EightSwitchSetup = QStringLiteral("0A");
+inline const QString Termination = QStringLiteral("0B");
+}  // namespace Command
+
+constexpr char kCarriageReturn = '\r';
+
+// "[" and the console ID field of the console chosen last.
+QString ConsoleIdPrefix();
+
+// The whole frame, or an empty array when a field is missing or malformed
+// (every field is upper-case hexadecimal: code and index fields two digits,
+// payload up to four). An empty frame is never sent.
+QByteArray ConsoleFrame(const QString& command, const QStringList& indexFields = {},
+                        const QString& payload = QString());
+QByteArray ReadRequest(const QString& command, const QStringList& indexFields = {});
+
+}  // namespace qk

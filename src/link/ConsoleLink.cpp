@@ -1,0 +1,109 @@
+#include "link/ConsoleLink.h"
+
+#include "link/ChildForm.h"
+#include "link/MainWindowHooks.h"
+#include "link/ModuleVariables.h"
+#include "platform/Services.h"
+
+namespace qk {
+
+const char* const kPortNotAvailable = "PC Comm Port Not Available";
+const char* const kIncorrectCommunication = "Incorrect Communication With Console";
+const char* const kLinkLostCaption = "Quorvanta-K";
+
+ConsoleLink::ConsoleLink(ChildForm* window, RefusalForm refusal)
+    : window_(window), refusal_(refusal), port_(platform::services().serial->create()) {
+    connect(port_.get(), &platform::SerialControl::comm, this, &ConsoleLink::receive);
+    connect(port_.get(), &platform::SerialControl::portLost, this, &ConsoleLink::onPortLost);
+}
+
+ConsoleLink::~ConsoleLink() {
+    // Destroying the control releases the port.
+    if (port_) port_->disconnect(this);
+}
+
+bool ConsoleLink::OpenConsolePort() {
+    if (port_->portOpen()) return true;
+    port_->setCommPort(Module1::ComPort);
+    port_->setPortOpen(true);
+    if (port_->portOpen()) {
+        port_->setRThreshold(1);
+        if (port_->setSettings(QStringLiteral("9600,N,8,1"))) {
+            refused_ = false;
+            lossReported_ = false;
+            return true;
+        }
+        // A port we cannot set to the console's line speed is no port for us.
+        port_->setPortOpen(false);
+    }
+    platform::showMessage(window_, QString::fromLatin1(kPortNotAvailable));
+    if (window_) window_->hideForm();
+    if (MainWindowHooks* hooks = mainWindowHooks()) hooks->loadComPortSelectionForm();
+    if (showsHourglass_) platform::restoreDefaultPointer();
+    return false;
+}
+
+void ConsoleLink::closeAtUnload() {
+    if (port_->portOpen()) port_->setPortOpen(false);
+}
+
+void ConsoleLink::send(const QByteArray& frame) {
+    if (frame.isEmpty() || refused_ || !port_->portOpen()) return;
+    port_->output(frame);
+}
+
+void ConsoleLink::pause() { platform::SendPause(); }
+
+void ConsoleLink::receive() {
+    if (refused_) return;
+    buffer_.append(QString::fromLatin1(port_->input()));
+    if (buffer_.holdsNak()) {
+        HandleNakReply();
+        return;
+    }
+    if (!buffer_.holdsCarriageReturn()) {
+        buffer_.trim();
+        return;
+    }
+    const ReplyLine line(buffer_.text());
+    buffer_.resetAfterLine(blankAfterLine_);
+    if (onLine_) onLine_(line);
+}
+
+void ConsoleLink::HandleNakReply() {
+    refused_ = true;
+    if (onRefusal_) onRefusal_();
+    const QString message = QString::fromLatin1(kIncorrectCommunication);
+    switch (refusal_) {
+        case RefusalForm::Full:
+            platform::restoreDefaultPointer();
+            platform::showMessage(window_, message, platform::BoxIcon::Information);
+            port_->setPortOpen(false);
+            buffer_.clear();
+            if (window_) window_->hideForm();
+            if (MainWindowHooks* hooks = mainWindowHooks()) {
+                hooks->disableLinkLossMenus();
+                hooks->setMainCaption(QString::fromLatin1(kLinkLostCaption));
+            }
+            break;
+        case RefusalForm::ChangeConsoleId:
+            platform::restoreDefaultPointer();
+            [[fallthrough]];
+        case RefusalForm::ConsoleSelection:
+            platform::showMessage(window_, message, platform::BoxIcon::Information);
+            buffer_.clear();
+            port_->setPortOpen(false);
+            if (window_) window_->hideForm();
+            break;
+    }
+}
+
+void ConsoleLink::onPortLost() {
+    if (refused_ || lossReported_) return;
+    lossReported_ = true;
+    buffer_.clear();
+    if (showsHourglass_) platform::restoreDefaultPointer();
+    platform::showMessage(window_, QString::fromLatin1(kPortNotAvailable));
+}
+
+}  // namespace qk

@@ -1,0 +1,83 @@
+#pragma once
+// One console window's end of the line: its serial control, its reply buffer,
+// the opening and closing of its port, sending, the receive steps and the
+// reaction to a refusal. The window supplies only what it does with a line.
+
+#include "link/Reply.h"
+#include "platform/SerialControl.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <functional>
+#include <memory>
+
+namespace qk {
+
+class ChildForm;
+
+// How a window reacts to "NAK".
+enum class RefusalForm {
+    Full,              // pointer, box, close, empty, hide, menus, caption
+    ConsoleSelection,  // box, empty, close, hide
+    ChangeConsoleId,   // pointer, box, empty, close, hide
+};
+
+class ConsoleLink : public QObject {
+    Q_OBJECT
+public:
+    ConsoleLink(ChildForm* window, RefusalForm refusal);
+    ~ConsoleLink() override;
+
+    // The routing windows leave one blank in the buffer after a line.
+    void setBlankAfterLine(bool blank) { blankAfterLine_ = blank; }
+    // A window that shows the hourglass while it reads restores the default
+    // pointer when its port cannot be opened.
+    void setShowsHourglass(bool shows) { showsHourglass_ = shows; }
+
+    // Called with each complete line, after the buffer has been emptied.
+    void setLineHandler(std::function<void(const ReplyLine&)> handler) { onLine_ = std::move(handler); }
+    // Called first thing on a refusal: the window stops its timers there.
+    void setRefusalHandler(std::function<void()> handler) { onRefusal_ = std::move(handler); }
+
+    // Opens the port on ComPort unless it is open. False when it could not be
+    // opened: the failure path has run and the calling handler must end.
+    bool OpenConsolePort();
+    // The unload step's closing.
+    void closeAtUnload();
+
+    // Hands one whole frame to the port; an empty frame, a closed port or a
+    // refused window sends nothing.
+    void send(const QByteArray& frame);
+    // The pause before or after a frame.
+    void pause();
+
+    void HandleNakReply();
+
+    bool refused() const { return refused_; }
+    bool portOpen() const { return port_ && port_->portOpen(); }
+    platform::SerialControl& port() { return *port_; }
+    const ReplyBuffer& buffer() const { return buffer_; }
+
+    // The receive steps; runs on every event of the port.
+    void receive();
+
+private:
+    void onPortLost();
+
+    ChildForm* window_;
+    RefusalForm refusal_;
+    std::unique_ptr<platform::SerialControl> port_;
+    ReplyBuffer buffer_;
+    bool blankAfterLine_ = false;
+    bool showsHourglass_ = false;
+    bool refused_ = false;
+    bool lossReported_ = false;
+    std::function<void(const ReplyLine&)> onLine_;
+    std::function<void()> onRefusal_;
+};
+
+extern const char* const kPortNotAvailable;       // "PC Comm Port Not Available"
+extern const char* const kIncorrectCommunication; // "Incorrect Communication With Console"
+extern const char* const kLinkLostCaption;        // "Quorvanta-K"
+
+}  // namespace qk

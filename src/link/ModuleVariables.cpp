@@ -1,0 +1,24 @@
+#include "link/ModuleVariables.h"
+
+#include "link/Numeric.h"
+
+namespace Module1 {
+
+qint16 ConsoleId = 0;
+QString ConsoleIdHex;
+qint16 ComPort = 1;
+qint16 AppliedComPort = 1;
+
+void reset() {
+    ConsoleId = 0;
+    ConsoleIdHex.clear();
+    ComPort = 1;
+    AppliedComPort = 1;
+}
+
+void setConsole(int id) {
+    ConsoleId = static_cast<qint16>(id);
+    ConsoleIdHex = qk::HexNoPad(id);
+}
+
+}  // namespace Module1

@@ -1,0 +1,92 @@
+#include "platform/Layout.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QWidget>
+#include <QtMath>
+
+namespace platform {
+
+namespace {
+qreal screenDpi() {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        const qreal dpi = screen->logicalDotsPerInch();
+        if (dpi > 0) return dpi;
+    }
+    return 96.0;
+}
+}  // namespace
+
+int twips(int value) { return qRound(value * screenDpi() / 1440.0); }
+
+QRect twipsRect(int left, int top, int width, int height) {
+    return QRect(twips(left), twips(top), twips(width), twips(height));
+}
+
+QSize twipsSize(int width, int height) { return QSize(twips(width), twips(height)); }
+
+void placeTwips(QWidget* w, int left, int top, int width, int height) {
+    w->setGeometry(twipsRect(left, top, width, height));
+}
+
+void SelectComboQuietly(QComboBox* list, int index) {
+    if (!list) return;
+    const QSignalBlocker blocker(list);
+    list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
+}
+
+ProportionalResize::ProportionalResize(QWidget* window) : QObject(window), window_(window) {
+    window_->installEventFilter(this);
+}
+
+void ProportionalResize::captureDesign() {
+    designSize_ = window_->size();
+    designs_.clear();
+    const auto children = window_->findChildren<QWidget*>();
+    for (QWidget* child : children) {
+        const QFont f = child->font();
+        designs_.insert(child, Design{child->geometry(), f.pointSizeF(), f.pixelSize()});
+    }
+}
+
+bool ProportionalResize::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Resize && !designSize_.isEmpty()) apply();
+    return QObject::eventFilter(watched, event);
+}
+
+void ProportionalResize::apply() {
+    const qreal sx = qreal(window_->width()) / designSize_.width();
+    const qreal sy = qreal(window_->height()) / designSize_.height();
+    const qreal sf = qMin(sx, sy);
+    for (auto it = designs_.cbegin(); it != designs_.cend(); ++it) {
+        QWidget* child = it.key();
+        const Design& d = it.value();
+        // Only the window's own controls move; nested ones follow their parent.
+        if (child->parentWidget() == window_) {
+            const int left = qRound(d.geometry.left() * sx);
+            const int top = qRound(d.geometry.top() * sy);
+            const int right = qRound((d.geometry.left() + d.geometry.width()) * sx);
+            const int bottom = qRound((d.geometry.top() + d.geometry.height()) * sy);
+            child->setGeometry(left, top, qMax(1, right - left), qMax(1, bottom - top));
+        } else {
+            const QWidget* parent = child->parentWidget();
+            const QRect p0 = designs_.value(const_cast<QWidget*>(parent)).geometry;
+            const qreal px = p0.width() > 0 ? qreal(parent->width()) / p0.width() : sx;
+            const qreal py = p0.height() > 0 ? qreal(parent->height()) / p0.height() : sy;
+            child->setGeometry(qRound(d.geometry.left() * px), qRound(d.geometry.top() * py),
+                               qMax(1, qRound(d.geometry.width() * px)),
+                               qMax(1, qRound(d.geometry.height() * py)));
+        }
+        QFont f = child->font();
+        if (d.pointSize > 0)
+            f.setPointSizeF(qMax<qreal>(1.0, d.pointSize * sf));
+        else if (d.pixelSize > 0)
+            f.setPixelSize(qMax(1, qRound(d.pixelSize * sf)));
+        child->setFont(f);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,52 @@
+#pragma once
+// Window geometry given in twips (1440 to the inch: 15 to a pixel at 96 dpi),
+// quiet list selection, and the proportional resize of a window's controls.
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+
+class QComboBox;
+class QWidget;
+
+namespace platform {
+
+// Pixels for a length in twips on the primary screen.
+int twips(int value);
+QRect twipsRect(int left, int top, int width, int height);
+QSize twipsSize(int width, int height);
+// Places `w` at the given twips (left, top, width, height) within its parent.
+void placeTwips(QWidget* w, int left, int top, int width, int height);
+
+// Selects entry `index` of `list` without raising the handler that a user's
+// choice raises; an index out of range leaves no entry selected.
+void SelectComboQuietly(QComboBox* list, int index);
+
+// Scales every child control of a window, and its font, with the window's
+// client area. Attach after the controls are laid out at their design size.
+class ProportionalResize : public QObject {
+    Q_OBJECT
+public:
+    explicit ProportionalResize(QWidget* window);
+    // Records the current geometry and font of every child as its design.
+    void captureDesign();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Design {
+        QRect geometry;
+        qreal pointSize;
+        int pixelSize;
+    };
+    void apply();
+
+    QWidget* window_;
+    QSize designSize_;
+    QHash<QWidget*, Design> designs_;
+};
+
+}  // namespace platform

@@ -1,0 +1,120 @@
+#include "platform/QtSerialControl.h"
+
+#include "platform/ModalGuard.h"
+
+#include <QStringList>
+#include <QtGlobal>
+
+namespace platform {
+
+std::optional<LineSettings> parseSettings(const QString& text) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    if (parts.size() != 4) return std::nullopt;
+    bool ok = false;
+    LineSettings s;
+    s.baud = parts[0].trimmed().toInt(&ok);
+    if (!ok || s.baud <= 0) return std::nullopt;
+    const QString parity = parts[1].trimmed().toUpper();
+    if (parity.size() != 1 || !QStringLiteral("NEOMS").contains(parity)) return std::nullopt;
+    s.parity = parity.at(0).toLatin1();
+    s.dataBits = parts[2].trimmed().toInt(&ok);
+    if (!ok || s.dataBits < 5 || s.dataBits > 8) return std::nullopt;
+    s.stopBits = parts[3].trimmed().toInt(&ok);
+    if (!ok || (s.stopBits != 1 && s.stopBits != 2)) return std::nullopt;
+    return s;
+}
+
+QString devicePathForComPort(int port) {
+    const QByteArray fromEnv = qgetenv(QStringLiteral("QK_COM%1").arg(port).toLatin1().constData());
+    if (!fromEnv.isEmpty()) return QString::fromLocal8Bit(fromEnv);
+#ifdef Q_OS_WIN
+    return QStringLiteral("COM%1").arg(port);
+#else
+    return QStringLiteral("/dev/ttyS%1").arg(port - 1);
+#endif
+}
+
+QtSerialControl::QtSerialControl() {
+    connect(&port_, &QSerialPort::readyRead, this, &QtSerialControl::onReadyRead);
+    connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialControl::onError);
+}
+
+QtSerialControl::~QtSerialControl() {
+    port_.disconnect(this);
+    if (port_.isOpen()) port_.close();
+}
+
+void QtSerialControl::setPortOpen(bool open) {
+    if (!open) {
+        if (port_.isOpen()) port_.close();
+        return;
+    }
+    if (port_.isOpen()) return;
+    port_.setPortName(devicePathForComPort(commPort_));
+    port_.open(QIODevice::ReadWrite);
+}
+
+bool QtSerialControl::setSettings(const QString& settings) {
+    const std::optional<LineSettings> s = parseSettings(settings);
+    if (!s || !port_.isOpen()) return false;
+    QSerialPort::Parity parity = QSerialPort::NoParity;
+    switch (s->parity) {
+        case 'E': parity = QSerialPort::EvenParity; break;
+        case 'O': parity = QSerialPort::OddParity; break;
+        case 'M': parity = QSerialPort::MarkParity; break;
+        case 'S': parity = QSerialPort::SpaceParity; break;
+        default: break;
+    }
+    const bool ok = port_.setBaudRate(s->baud) &&
+                    port_.setParity(parity) &&
+                    port_.setDataBits(static_cast<QSerialPort::DataBits>(s->dataBits)) &&
+                    port_.setStopBits(s->stopBits == 2 ? QSerialPort::TwoStop : QSerialPort::OneStop);
+    if (ok) settings_ = settings;
+    return ok;
+}
+
+void QtSerialControl::output(const QByteArray& frame) {
+    if (!port_.isOpen() || frame.isEmpty()) return;
+    port_.write(frame);
+    // Hand the whole frame to the driver now, so that a pause after it
+    // does not hold it back in our own buffer.
+    port_.flush();
+    if (port_.isOpen() && port_.bytesToWrite() > 0) port_.waitForBytesWritten(100);
+}
+
+QByteArray QtSerialControl::input() {
+    if (!port_.isOpen()) return {};
+    return port_.readAll();
+}
+
+void QtSerialControl::onReadyRead() {
+    if (ModalGuard::active()) {
+        ModalGuard::defer(this, 0, [this] { raiseComm(); });
+        return;
+    }
+    raiseComm();
+}
+
+void QtSerialControl::raiseComm() {
+    if (rThreshold_ <= 0 || !port_.isOpen() || port_.bytesAvailable() <= 0) return;
+    emit comm();
+}
+
+void QtSerialControl::onError(QSerialPort::SerialPortError error) {
+    // Only a failure of an open port is a lost port; a failed opening is read
+    // through portOpen() by whoever tried it.
+    if (error != QSerialPort::ResourceError && error != QSerialPort::PermissionError) return;
+    if (!port_.isOpen()) return;
+    port_.close();
+    if (ModalGuard::active()) {
+        ModalGuard::defer(this, 1, [this] { emit portLost(); });
+        return;
+    }
+    emit portLost();
+}
+
+std::unique_ptr<SerialControl> QtSerialFactory::create() {
+    return std::make_unique<QtSerialControl>();
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/SerialControl.h"
+
+#include <QSerialPort>
+
+namespace platform {
+
+// The serial control on Qt SerialPort.
+class QtSerialControl : public SerialControl {
+    Q_OBJECT
+public:
+    QtSerialControl();
+    ~QtSerialControl() override;
+
+    void setCommPort(int port) override { commPort_ = port; }
+    int commPort() const override { return commPort_; }
+    bool portOpen() const override { return port_.isOpen(); }
+    void setPortOpen(bool open) override;
+    void setRThreshold(int threshold) override { rThreshold_ = threshold; }
+    int rThreshold() const override { return rThreshold_; }
+    bool setSettings(const QString& settings) override;
+    QString settings() const override { return settings_; }
+    void output(const QByteArray& frame) override;
+    QByteArray input() override;
+
+private:
+    void onReadyRead();
+    void onError(QSerialPort::SerialPortError error);
+    void raiseComm();
+
+    QSerialPort port_;
+    int commPort_ = 1;
+    int rThreshold_ = 0;
+    QString settings_ = QStringLiteral("9600,N,8,1");
+};
+
+class QtSerialFactory : public SerialFactory {
+public:
+    std::unique_ptr<SerialControl> create() override;
+};
+
+}  // namespace platform

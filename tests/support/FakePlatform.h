@@ -1,0 +1,109 @@
+#pragma once
+// Test doubles of the platform: a serial control whose writes, together with
+// the pauses taken, go to one ordered log; message boxes that are recorded and
+// closed at once; a busy pointer that remembers its states.
+
+#include "platform/ModalGuard.h"
+#include "platform/Services.h"
+
+#include <QPointer>
+#include <QSet>
+#include <QStringList>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QWidget;
+
+namespace fakes {
+
+// Frames as "[050B01<CR>", pauses as "pause 35", in the order they happened.
+class Wire {
+public:
+    void frame(const QByteArray& bytes);
+    void pause(int ms);
+    void clear() { entries_.clear(); }
+    const std::vector<std::string>& entries() const { return entries_; }
+    // Only the frames, in order.
+    std::vector<std::string> frames() const;
+
+private:
+    std::vector<std::string> entries_;
+};
+
+class FakeSerialControl : public platform::SerialControl {
+    Q_OBJECT
+public:
+    FakeSerialControl(Wire& wire, const QSet<int>& failingPorts, const bool& failSettings);
+
+    void setCommPort(int port) override;
+    int commPort() const override { return commPort_; }
+    bool portOpen() const override { return open_; }
+    void setPortOpen(bool open) override;
+    void setRThreshold(int threshold) override;
+    int rThreshold() const override { return rThreshold_; }
+    bool setSettings(const QString& settings) override;
+    QString settings() const override { return settings_; }
+    void output(const QByteArray& frame) override;
+    QByteArray input() override;
+
+    // Text from the console: raises the receive event (deferred while a box is open).
+    void deliver(const QByteArray& text);
+    // The device disappears.
+    void loseDevice();
+    // Every property set, in order: "CommPort=1", "PortOpen=True", ...
+    const QStringList& calls() const { return calls_; }
+
+private:
+    Wire& wire_;
+    const QSet<int>& failingPorts_;
+    const bool& failSettings_;
+    int commPort_ = 1;
+    bool open_ = false;
+    int rThreshold_ = 0;
+    QString settings_;
+    QByteArray pending_;
+    QStringList calls_;
+};
+
+struct RecordedBox {
+    QString text;
+    platform::BoxIcon icon;
+    QString title;
+};
+
+class FakePlatform : public platform::SerialFactory,
+                     public platform::Pauser,
+                     public platform::MessageBoxes,
+                     public platform::BusyPointer {
+public:
+    FakePlatform();
+    ~FakePlatform() override;
+
+    std::unique_ptr<platform::SerialControl> create() override;
+    void pause(int ms) override { wire.pause(ms); }
+    void show(QWidget* parent, const QString& text, platform::BoxIcon icon, const QString& title) override;
+    void setHourglass(bool hourglass) override;
+    bool hourglass() const override { return hourglass_; }
+
+    // The serial control created last that still exists (null when none).
+    FakeSerialControl* port() const;
+    // Every serial control that still exists.
+    std::vector<FakeSerialControl*> livePorts() const;
+    int openPortCount() const;
+
+    Wire wire;
+    QSet<int> failingPorts;     // "Com n" that cannot be opened
+    bool failSettings = false;  // line settings cannot be applied
+    std::vector<RecordedBox> boxes;
+    // Runs while a box is open (inside the modal guard), e.g. to deliver text.
+    std::function<void(const RecordedBox&)> whileBoxOpen;
+    std::vector<bool> pointerHistory;  // every state set, hourglass = true
+
+private:
+    platform::Services previous_;
+    bool hourglass_ = false;
+    std::vector<QPointer<FakeSerialControl>> ports_;
+};
+
+}  // namespace fakes
