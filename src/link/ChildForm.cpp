@@ -1,18 +1,9 @@
 #include "link/ChildForm.h"
 
-#include "link/MainWindowHooks.h"
-
 #include <QAction>
 #include <QMdiSubWindow>
 
 namespace qk {
-
-namespace {
-MainWindowHooks* g_hooks = nullptr;
-}
-
-void setMainWindowHooks(MainWindowHooks* hooks) { g_hooks = hooks; }
-MainWindowHooks* mainWindowHooks() { return g_hooks; }
 
 ChildForm::ChildForm(QWidget* parent) : QWidget(parent) {}
 

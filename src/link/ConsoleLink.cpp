@@ -38,7 +38,7 @@ bool ConsoleLink::OpenConsolePort() {
     }
     platform::showMessage(window_, QString::fromLatin1(kPortNotAvailable));
     if (window_) window_->hideForm();
-    if (MainWindowHooks* hooks = mainWindowHooks()) hooks->loadComPortSelectionForm();
+    loadComPortSelectionForm();
     if (showsHourglass_) platform::restoreDefaultPointer();
     return false;
 }
@@ -81,10 +81,8 @@ void ConsoleLink::HandleNakReply() {
             port_->setPortOpen(false);
             buffer_.clear();
             if (window_) window_->hideForm();
-            if (MainWindowHooks* hooks = mainWindowHooks()) {
-                hooks->disableLinkLossMenus();
-                hooks->setMainCaption(QString::fromLatin1(kLinkLostCaption));
-            }
+            disableLinkLossMenus();
+            setMainCaption(QString::fromLatin1(kLinkLostCaption));
             break;
         case RefusalForm::ChangeConsoleId:
             platform::restoreDefaultPointer();
