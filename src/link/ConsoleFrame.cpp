@@ -11,7 +11,9 @@ QString ConsoleIdPrefix() {
     return QStringLiteral("[") + HexByte(Module1::ConsoleId);
 }
 
-QByteArray ConsoleFrame(const QString& command, const QStringList& indexFields, const QString& payload) {
+namespace {
+
+QByteArray buildFrame(const QString& command, const QStringList& indexFields, const QString& payload) {
     const QString id = HexByte(Module1::ConsoleId);
     if (id.isEmpty() || !IsHexDigits(command, 2)) return {};
     if (indexFields.size() > 2) return {};
@@ -24,8 +26,16 @@ QByteArray ConsoleFrame(const QString& command, const QStringList& indexFields, 
     return bytes;
 }
 
+}  // namespace
+
+QByteArray ConsoleFrame(const QString& command, const QStringList& indexFields, const QString& payload) {
+    // A write without its value is no write (and must not turn into a read).
+    if (payload.isEmpty()) return {};
+    return buildFrame(command, indexFields, payload);
+}
+
 QByteArray ReadRequest(const QString& command, const QStringList& indexFields) {
-    return ConsoleFrame(command, indexFields, QString());
+    return buildFrame(command, indexFields, QString());
 }
 
 }  // namespace qk

@@ -28,11 +28,11 @@ constexpr char kCarriageReturn = '\r';
 // "[" and the console ID field of the console chosen last.
 QString ConsoleIdPrefix();
 
-// The whole frame, or an empty array when a field is missing or malformed
-// (every field is upper-case hexadecimal: code and index fields two digits,
-// payload up to four). An empty frame is never sent.
-QByteArray ConsoleFrame(const QString& command, const QStringList& indexFields = {},
-                        const QString& payload = QString());
+// A write: the whole frame, or an empty array when a field is missing or
+// malformed (every field is upper-case hexadecimal: code and index fields two
+// digits, payload one to four). An empty frame is never sent.
+QByteArray ConsoleFrame(const QString& command, const QStringList& indexFields, const QString& payload);
+// A frame without payload: a read request, or the identify.
 QByteArray ReadRequest(const QString& command, const QStringList& indexFields = {});
 
 }  // namespace qk

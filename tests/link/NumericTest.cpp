@@ -4,13 +4,99 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace qk;
 
-TEST(HexTest, WordsAreFourUpperCaseDigits) {
-    const std::pair<int, const char*> cases[] = {{0, "0000"},    {15, "000F"},   {16, "0010"},
+TEST(HexTest, BytesAndWordsArePaddedUpperCase) {
+    const std::pair<int, const char*> words[] = {{0, "0000"},    {15, "000F"},   {16, "0010"},
                                                  {255, "00FF"},  {256, "0100"},  {4095, "0FFF"},
                                                  {4096, "1000"}, {65535, "FFFF"}};
-    for (const auto& [value, text] : cases) EXPECT_EQ(HexWord(value), QLatin1String(text)) << value;
+    for (const auto& [value, text] : words) EXPECT_EQ(HexWord(value), QLatin1String(text)) << value;
+    const std::pair<int, const char*> bytes[] = {{0, "00"}, {15, "0F"}, {16, "10"}, {255, "FF"}};
+    for (const auto& [value, text] : bytes) EXPECT_EQ(HexByte(value), QLatin1String(text)) << value;
+    // Out of range gives no digits at all, so no frame can carry it.
     EXPECT_TRUE(HexWord(-1).isEmpty());
     EXPECT_TRUE(HexWord(65536).isEmpty());
+    EXPECT_TRUE(HexByte(256).isEmpty());
+    EXPECT_TRUE(HexByte(-1).isEmpty());
+}
+
+TEST(ParseBaseNumberTest, ReadsDigitsOfTheBaseOnly) {
+    struct Case {
+        const char* text;
+        int base;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"1F", 16, 31},      {"FF", 16, 255},       {"FFFF", 16, 65535}, {"00", 16, 0},
+        {"0A", 16, 10},      {"", 16, 0},           {"", 2, 0},          {"", 36, 0},
+        {"10", 2, 2},        {"2", 2, std::nullopt}, {"G", 16, std::nullopt}, {"G", 17, 16},
+        {"Z", 36, 35},       {"ff", 16, std::nullopt}, {"1f", 16, std::nullopt},
+        {" 1", 16, std::nullopt}, {"1 ", 16, std::nullopt}, {"-1", 16, std::nullopt},
+        {"+1", 16, std::nullopt}, {"1.5", 16, std::nullopt}, {"1\r", 16, std::nullopt},
+        {"", 1, std::nullopt}, {"1", 1, std::nullopt}, {"", 37, std::nullopt}, {"1", 37, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const std::optional<double> got = ParseBaseNumber(QString::fromLatin1(c.text), c.base);
+        EXPECT_EQ(got.has_value(), c.value.has_value()) << c.text << " base " << c.base;
+        if (got && c.value) EXPECT_EQ(*got, *c.value) << c.text << " base " << c.base;
+    }
+    EXPECT_EQ(HexValue(QStringLiteral("ff")), 0);
+    EXPECT_EQ(HexValue(QStringLiteral("8421")), 0x8421);
+}
+
+TEST(ShiftTest, LeftMultipliesRightRoundsHalvesToEven) {
+    EXPECT_EQ(ShiftLeft(3, 4), 48);
+    EXPECT_EQ(ShiftLeft(2, 2), 8);
+    EXPECT_EQ(ShiftLeft(1, 0), 1);
+    EXPECT_EQ(ShiftLeft(0, 7), 0);
+    const std::tuple<int, int, int> right[] = {{48, 4, 3}, {12, 2, 3}, {4, 2, 1}, {0, 4, 0}, {5, 1, 2},
+                                               {3, 1, 2},  {7, 1, 4},  {1, 1, 0}, {-3, 1, -2}};
+    for (const auto& [value, bits, result] : right) EXPECT_EQ(ShiftRight(value, bits), result) << value << ">>" << bits;
+}
+
+TEST(ModuleVariablesTest, ConsoleIdHexHasNoLeadingZeros) {
+    Module1::reset();
+    EXPECT_EQ(Module1::ComPort, 1);
+    EXPECT_EQ(Module1::AppliedComPort, 1);
+    EXPECT_EQ(Module1::ConsoleId, 0);
+    const std::pair<int, const char*> cases[] = {{0, "0"}, {10, "A"}, {255, "FF"}, {16, "10"}};
+    for (const auto& [id, hex] : cases) {
+        Module1::setConsole(id);
+        EXPECT_EQ(Module1::ConsoleIdHex, QLatin1String(hex));
+    }
+}
+
+TEST(ConsoleFrameTest, ConsoleIdFieldIsAlwaysTwoDigits) {
+    const std::pair<int, const char*> cases[] = {{0, "[00"}, {9, "[09"}, {15, "[0F"}, {16, "[10"}, {255, "[FF"}};
+    for (const auto& [id, prefix] : cases) {
+        Module1::setConsole(id);
+        EXPECT_EQ(ConsoleIdPrefix(), QLatin1String(prefix));
+        EXPECT_TRUE(ReadRequest(Command::Termination).startsWith(prefix));
+    }
+    // The hexadecimal text lags behind until the next "Select": the frame
+    // still addresses the console chosen last, with a two-digit field.
+    Module1::setConsole(200);
+    Module1::ConsoleId = 5;
+    EXPECT_EQ(ReadRequest(Command::Termination), QByteArray("[050B\r"));
+}
+
+TEST(ConsoleFrameTest, BuildsWholeFramesAndRefusesMalformedFields) {
+    Module1::setConsole(26);
+    EXPECT_EQ(ReadRequest(Command::MainRouting, {"03", "05"}), QByteArray("[1A080305\r"));
+    Module1::setConsole(1);
+    EXPECT_EQ(ConsoleFrame(Command::AltRouting, {"03", "05"}, HexWord(0x0200)), QByteArray("[010903050200\r"));
+    EXPECT_EQ(ConsoleFrame(Command::Termination, {}, HexByte(1)), QByteArray("[010B01\r"));
+
+    EXPECT_TRUE(ConsoleFrame(Command::MainRouting, {"03", ""}, "0000").isEmpty());
+    EXPECT_TRUE(ConsoleFrame(Command::MainRouting, {"3", "05"}, "0000").isEmpty());
+    EXPECT_TRUE(ConsoleFrame(Command::MainRouting, {"03", "0a"}, "0000").isEmpty());
+    EXPECT_TRUE(ConsoleFrame(Command::MainRouting, {"03", "05"}, "00G0").isEmpty());
+    EXPECT_TRUE(ConsoleFrame(Command::MainRouting, {"03", "05"}, "00000").isEmpty());
+    EXPECT_TRUE(ConsoleFrame("B", {}, "01").isEmpty());
+    EXPECT_TRUE(ConsoleFrame(Command::Termination, {}, "").isEmpty());
+    EXPECT_TRUE(ConsoleFrame(Command::MainRouting, {"03", "05"}, HexWord(70000)).isEmpty());
+    Module1::ConsoleId = 256;
+    EXPECT_TRUE(ReadRequest(Command::Termination).isEmpty());
 }

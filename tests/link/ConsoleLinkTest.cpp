@@ -1,0 +1,228 @@
+#include "FakeMainWindow.h"
+#include "FakePlatform.h"
+#include "link/ChildForm.h"
+#include "link/ConsoleFrame.h"
+#include "link/ConsoleLink.h"
+#include "link/ModuleVariables.h"
+#include "link/Numeric.h"
+#include "link/ReadChain.h"
+#include "platform/GuardedTimer.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+using namespace qk;
+using ::testing::ElementsAre;
+
+namespace {
+
+// A window that reads three termination-style registers and records lines.
+class ProbeForm : public ChildForm {
+public:
+    explicit ProbeForm(RefusalForm form = RefusalForm::Full) : link(this, form) {
+        link.setShowsHourglass(true);
+        link.setLineHandler([this](const ReplyLine& line) { lines << line.text(); });
+    }
+    ConsoleLink link;
+    QStringList lines;
+};
+
+class ConsoleLinkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Module1::reset();
+        Module1::setConsole(5);
+    }
+    fakes::FakePlatform fake;
+    fakes::FakeMainWindow main;
+};
+
+TEST_F(ConsoleLinkTest, OpeningAppliesThresholdThenSettingsAfterTheOpen) {
+    Module1::ComPort = 3;
+    ProbeForm form;
+    form.show();
+    ASSERT_TRUE(form.link.OpenConsolePort());
+    EXPECT_THAT(fake.port()->calls(),
+                ElementsAre("CommPort=3", "PortOpen=True", "RThreshold=1", "Settings=9600,N,8,1"));
+    // Open already: nothing is set again.
+    ASSERT_TRUE(form.link.OpenConsolePort());
+    EXPECT_EQ(fake.port()->calls().size(), 4);
+    EXPECT_TRUE(fake.boxes.empty());
+}
+
+TEST_F(ConsoleLinkTest, FailedOpeningShowsTheBoxHidesTheWindowAndLoadsTheComPortWindow) {
+    for (bool settingsFail : {false, true}) {
+        fake.boxes.clear();
+        fake.failingPorts = settingsFail ? QSet<int>{} : QSet<int>{1};
+        fake.failSettings = settingsFail;
+        main.events.clear();
+        ProbeForm form;
+        form.show();
+        platform::showHourglass();
+        bool hiddenWhenComPortLoaded = false;
+        main.onComPortLoad = [&] { hiddenWhenComPortLoaded = !form.isVisible(); };
+
+        EXPECT_FALSE(form.link.OpenConsolePort());
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, QStringLiteral("PC Comm Port Not Available"));
+        EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::None);
+        EXPECT_TRUE(fake.boxes[0].title.isEmpty());
+        EXPECT_TRUE(hiddenWhenComPortLoaded);
+        EXPECT_THAT(main.events, ElementsAre("load Form11"));
+        EXPECT_FALSE(fake.hourglass());
+        EXPECT_FALSE(form.link.portOpen()) << "settings failed: " << settingsFail;
+        // Nothing reaches a port that is not open.
+        form.link.send(ReadRequest(Command::Termination));
+        EXPECT_TRUE(fake.wire.entries().empty());
+        form.link.closeAtUnload();
+    }
+}
+
+TEST_F(ConsoleLinkTest, ReceiveHandlesALineOnceAtTheCarriageReturn) {
+    ProbeForm form;
+    ASSERT_TRUE(form.link.OpenConsolePort());
+    for (const char* piece : {"[05", "0B0", "1"}) {
+        fake.port()->deliver(piece);
+        EXPECT_TRUE(form.lines.isEmpty());
+    }
+    fake.port()->deliver("\r");
+    EXPECT_THAT(form.lines, ElementsAre("[050B01\r"));
+    EXPECT_TRUE(form.link.buffer().text().isEmpty());
+}
+
+TEST_F(ConsoleLinkTest, OnlyTheFirstLineOfAnEventIsUsed) {
+    ProbeForm form;
+    ASSERT_TRUE(form.link.OpenConsolePort());
+    fake.port()->deliver("[050B01\r[050B02\r");
+    EXPECT_THAT(form.lines, ElementsAre("[050B01\r[050B02\r"));
+    EXPECT_EQ(ReplyLine(form.lines[0]).field(5, 2), QStringLiteral("01"));
+    fake.port()->deliver("\r[050B");  // a carriage return before the "["
+    ASSERT_EQ(form.lines.size(), 2);
+    EXPECT_TRUE(ReplyLine(form.lines[1]).field(5, 2).isEmpty());
+}
+
+TEST_F(ConsoleLinkTest, RoutingWindowsKeepOneBlankAfterALine) {
+    ProbeForm form;
+    form.link.setBlankAfterLine(true);
+    ASSERT_TRUE(form.link.OpenConsolePort());
+    fake.port()->deliver("[0508010A8421\r");
+    EXPECT_EQ(form.link.buffer().text(), QStringLiteral(" "));
+    fake.port()->deliver("[0508010B0000\r");
+    EXPECT_EQ(ReplyLine(form.lines[1]).field(7, 2), QStringLiteral("0B"));
+}
+
+TEST_F(ConsoleLinkTest, FullRefusalInItsOrderAndNothingAfterIt) {
+    for (const QList<QByteArray>& pieces : {QList<QByteArray>{"NA", "K"}, QList<QByteArray>{"[050B01NAK\r"}}) {
+        fake.boxes.clear();
+        main.events.clear();
+        fake.pointerHistory.clear();
+        ProbeForm form;
+        form.show();
+        int refusals = 0;
+        form.link.setRefusalHandler([&] { ++refusals; });
+        ASSERT_TRUE(form.link.OpenConsolePort());
+        platform::showHourglass();
+        bool portOpenDuringBox = false;
+        fake.whileBoxOpen = [&](const fakes::RecordedBox&) { portOpenDuringBox = form.link.portOpen(); };
+
+        for (const QByteArray& piece : pieces) fake.port()->deliver(piece);
+
+        EXPECT_TRUE(form.lines.isEmpty()) << "the refusal wins over a complete line";
+        EXPECT_EQ(refusals, 1);
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, QStringLiteral("Incorrect Communication With Console"));
+        EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::Information);
+        EXPECT_TRUE(portOpenDuringBox);
+        EXPECT_FALSE(form.link.portOpen());
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_FALSE(fake.hourglass());
+        EXPECT_THAT(main.events, ElementsAre("disable mnuUtilBusBusses", "disable mnuEightPosSw",
+                                             "disable mnuOutputLevel", "disable mnuChannelSets",
+                                             "disable mnucommunicate", "caption Quorvanta-K"));
+        form.link.send(ReadRequest(Command::Termination));
+        EXPECT_TRUE(fake.wire.entries().empty());
+        fake.whileBoxOpen = nullptr;
+    }
+}
+
+TEST_F(ConsoleLinkTest, ReducedRefusalsLeaveMenusCaptionAndPointerAlone) {
+    for (RefusalForm kind : {RefusalForm::ConsoleSelection, RefusalForm::ChangeConsoleId}) {
+        fake.boxes.clear();
+        ProbeForm form(kind);
+        form.show();
+        ASSERT_TRUE(form.link.OpenConsolePort());
+        platform::showHourglass();
+        fake.port()->deliver("NAK");
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_FALSE(form.link.portOpen());
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_TRUE(main.events.isEmpty());
+        EXPECT_EQ(fake.hourglass(), kind == RefusalForm::ConsoleSelection);
+    }
+}
+
+TEST_F(ConsoleLinkTest, TextArrivingWhileABoxIsOpenIsHandledAfterItInOrder) {
+    ProbeForm form;
+    ASSERT_TRUE(form.link.OpenConsolePort());
+    platform::GuardedTimer timer;
+    int ticks = 0;
+    QStringList order;
+    QObject::connect(&timer, &platform::GuardedTimer::timeout, [&] { order << "tick"; ++ticks; });
+    form.link.setLineHandler([&](const ReplyLine& line) { order << line.text(); });
+    fake.whileBoxOpen = [&](const fakes::RecordedBox&) {
+        fake.port()->deliver("[050B");
+        fake.port()->deliver("02\r");
+        timer.start(1);
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 30) QCoreApplication::processEvents();
+        EXPECT_TRUE(order.isEmpty()) << "a handler ran inside the box";
+        timer.stop();
+        timer.start(1);
+    };
+    platform::showMessage(nullptr, QStringLiteral("box"));
+    QCoreApplication::processEvents();
+    ASSERT_GE(order.size(), 1);
+    EXPECT_EQ(order[0], QStringLiteral("[050B02\r"));
+    timer.stop();
+}
+
+TEST_F(ConsoleLinkTest, ALostDeviceIsReportedOnceAndLaterWritesAreDropped) {
+    ProbeForm form;
+    ASSERT_TRUE(form.link.OpenConsolePort());
+    platform::showHourglass();
+    fake.port()->loseDevice();
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, QStringLiteral("PC Comm Port Not Available"));
+    EXPECT_FALSE(fake.hourglass());
+    form.link.send(ReadRequest(Command::Termination));
+    fake.port()->loseDevice();
+    EXPECT_EQ(fake.boxes.size(), 1u);
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+TEST_F(ConsoleLinkTest, ReadChainSendsOneRequestAtATimeAndRestoresThePointerAfterTheLast) {
+    ProbeForm form;
+    ASSERT_TRUE(form.link.OpenConsolePort());
+    ReadChain chain(form.link, 3, [](int i) { return ReadRequest(Command::CueExclusive, {HexByte(i + 1)}); });
+    platform::showHourglass();
+    chain.start();
+    chain.advanceFrom(0);
+    chain.advanceFrom(1);
+    EXPECT_TRUE(fake.hourglass());
+    chain.advanceFrom(2);
+    EXPECT_FALSE(fake.hourglass());
+    EXPECT_TRUE(chain.finished());
+    EXPECT_THAT(fake.wire.entries(), ElementsAre("[050501<CR>", "[050502<CR>", "[050503<CR>"));
+
+    fake.wire.clear();
+    ReadChain paced(form.link, 2, [](int i) { return ReadRequest(Command::OutputLevel, {HexByte(i + 1)}); }, true);
+    paced.start();
+    paced.advanceFrom(0);
+    EXPECT_THAT(fake.wire.entries(), ElementsAre("[050401<CR>", "pause 35", "[050402<CR>"));
+}
+
+}  // namespace

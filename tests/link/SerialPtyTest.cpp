@@ -1,0 +1,154 @@
+// The link through the real Qt serial port, with a pseudo-terminal standing in
+// for the console's line.
+
+#include "link/ChildForm.h"
+#include "link/ConsoleFrame.h"
+#include "link/ConsoleLink.h"
+#include "link/ModuleVariables.h"
+#include "platform/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <chrono>
+#include <mutex>
+#include <pty.h>
+#include <poll.h>
+#include <termios.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace qk;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+// The far end of the line: reads what the program writes, with arrival times.
+class FarEnd {
+public:
+    FarEnd() {
+        char name[256] = {};
+        if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
+        termios t{};
+        tcgetattr(slave_, &t);
+        cfmakeraw(&t);
+        tcsetattr(slave_, TCSANOW, &t);
+        path_ = name;
+        reader_ = std::thread([this] { read(); });
+    }
+    ~FarEnd() {
+        stop_ = true;
+        if (reader_.joinable()) reader_.join();
+        if (master_ >= 0) close(master_);
+        if (slave_ >= 0) close(slave_);
+    }
+    bool ok() const { return !path_.empty(); }
+    const std::string& path() const { return path_; }
+    void write(const std::string& text) { (void)::write(master_, text.data(), text.size()); }
+    // Bytes received so far, each with the time it arrived.
+    std::vector<std::pair<char, Clock::time_point>> received() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return received_;
+    }
+
+private:
+    void read() {
+        while (!stop_) {
+            pollfd p{master_, POLLIN, 0};
+            if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) continue;
+            char buf[256];
+            const ssize_t n = ::read(master_, buf, sizeof buf);
+            if (n <= 0) continue;
+            const auto now = Clock::now();
+            std::lock_guard<std::mutex> lock(mutex_);
+            for (ssize_t i = 0; i < n; ++i) received_.emplace_back(buf[i], now);
+        }
+    }
+    int master_ = -1;
+    int slave_ = -1;
+    std::string path_;
+    std::thread reader_;
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<std::pair<char, Clock::time_point>> received_;
+};
+
+bool waitFor(const std::function<bool()>& done, int ms = 2000) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+}
+
+TEST(SerialPtyTest, FramesArriveWholeAndPacedAndRepliesFormOneLine) {
+    FarEnd far;
+    ASSERT_TRUE(far.ok());
+    qputenv("QK_COM2", QByteArray::fromStdString(far.path()));
+    Module1::reset();
+    Module1::ComPort = 2;
+    Module1::setConsole(5);
+
+    ChildForm window;
+    ConsoleLink link(&window, RefusalForm::Full);
+    QStringList lines;
+    link.setLineHandler([&](const ReplyLine& line) { lines << line.text(); });
+    ASSERT_TRUE(link.OpenConsolePort());
+    EXPECT_EQ(link.port().settings(), QStringLiteral("9600,N,8,1"));
+
+    const QByteArray frames[] = {ReadRequest(Command::Termination),
+                                 ConsoleFrame(Command::Termination, {}, QStringLiteral("01")),
+                                 ConsoleFrame(Command::AltRouting, {"03", "05"}, QStringLiteral("0200"))};
+    for (const QByteArray& frame : frames) {
+        link.send(frame);
+        platform::SendPause();
+    }
+    const QByteArray expected = frames[0] + frames[1] + frames[2];
+    ASSERT_TRUE(waitFor([&] { return far.received().size() >= size_t(expected.size()); }));
+    const auto bytes = far.received();
+    QByteArray got;
+    for (const auto& b : bytes) got.append(b.first);
+    EXPECT_EQ(got, expected);
+    // Each frame's first byte comes at least one pause after the frame before.
+    const size_t second = size_t(frames[0].size());
+    const size_t third = second + size_t(frames[1].size());
+    using std::chrono::milliseconds;
+    EXPECT_GE(bytes[second].second - bytes[0].second, milliseconds(35));
+    EXPECT_GE(bytes[third].second - bytes[second].second, milliseconds(35));
+
+    for (const char* piece : {"[05", "0B0", "2", "\r"}) {
+        far.write(piece);
+        std::this_thread::sleep_for(std::chrono::milliseconds(15));
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(waitFor([&] { return !lines.isEmpty(); }));
+    EXPECT_EQ(lines, QStringList{QStringLiteral("[050B02\r")});
+
+    link.closeAtUnload();
+    EXPECT_FALSE(link.portOpen());
+    link.send(frames[0]);  // dropped, no error
+}
+
+TEST(SerialPtyTest, APortThatDoesNotExistIsNotOpened) {
+    qputenv("QK_COM4", "/dev/does-not-exist-qk");
+    Module1::reset();
+    Module1::ComPort = 4;
+    ChildForm window;
+    ConsoleLink link(&window, RefusalForm::Full);
+    struct Boxes : platform::MessageBoxes {
+        QStringList texts;
+        void show(QWidget*, const QString& text, platform::BoxIcon, const QString&) override { texts << text; }
+    } boxes;
+    const platform::Services previous = platform::installServices(platform::Services{nullptr, nullptr, &boxes, nullptr});
+    EXPECT_FALSE(link.OpenConsolePort());
+    platform::installServices(previous);
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("PC Comm Port Not Available")});
+    EXPECT_FALSE(link.portOpen());
+}
+
+}  // namespace

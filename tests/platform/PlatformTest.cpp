@@ -1,0 +1,99 @@
+#include "platform/Layout.h"
+#include "platform/QtSerialControl.h"
+#include "platform/RotatedLabel.h"
+#include "platform/Services.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace platform;
+
+TEST(SettingsTest, ParsesLineSettingsAndRefusesOthers) {
+    const std::optional<LineSettings> s = parseSettings(QStringLiteral("9600,N,8,1"));
+    ASSERT_TRUE(s);
+    EXPECT_EQ(s->baud, 9600);
+    EXPECT_EQ(s->parity, 'N');
+    EXPECT_EQ(s->dataBits, 8);
+    EXPECT_EQ(s->stopBits, 1);
+    for (const char* bad : {"", "9600", "9600,N,8", "9600,X,8,1", "fast,N,8,1", "9600,N,9,1", "9600,N,8,3",
+                            "0,N,8,1", "9600,N,8,1,1"})
+        EXPECT_FALSE(parseSettings(QString::fromLatin1(bad))) << bad;
+}
+
+TEST(SettingsTest, ComPortsNameTheirDevicesUnlessTheEnvironmentSaysOtherwise) {
+    qunsetenv("QK_COM3");
+    EXPECT_EQ(devicePathForComPort(3), QStringLiteral("/dev/ttyS2"));
+    qputenv("QK_COM3", "/dev/pts/7");
+    EXPECT_EQ(devicePathForComPort(3), QStringLiteral("/dev/pts/7"));
+    qunsetenv("QK_COM3");
+}
+
+TEST(SerialControlTest, AClosedPortTakesNoWriteAndNoSettings) {
+    QtSerialControl port;
+    port.output("[050B\r");
+    EXPECT_FALSE(port.portOpen());
+    EXPECT_FALSE(port.setSettings(QStringLiteral("9600,N,8,1")));
+    EXPECT_TRUE(port.input().isEmpty());
+}
+
+TEST(BusyPointerTest, OneRestoreEndsTheHourglass) {
+    BusyPointer& pointer = *services().pointer;
+    pointer.setHourglass(true);
+    pointer.setHourglass(true);
+    EXPECT_TRUE(QApplication::overrideCursor());
+    pointer.setHourglass(false);
+    EXPECT_FALSE(pointer.hourglass());
+    EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+TEST(LayoutTest, FifteenTwipsToAPixelAt96Dpi) {
+    const qreal scale = QGuiApplication::primaryScreen()->logicalDotsPerInch() / 96.0;
+    EXPECT_EQ(twips(1440), qRound(96 * scale));
+    EXPECT_EQ(twipsRect(150, 300, 1500, 240), QRect(qRound(10 * scale), qRound(20 * scale),
+                                                    qRound(100 * scale), qRound(16 * scale)));
+}
+
+TEST(LayoutTest, SelectComboQuietlyRaisesNoSelectionHandler) {
+    QComboBox list;
+    list.addItems({"a", "b", "c", "d"});
+    list.setCurrentIndex(0);
+    int raised = 0;
+    QObject::connect(&list, &QComboBox::currentIndexChanged, [&] { ++raised; });
+    QObject::connect(&list, &QComboBox::activated, [&] { ++raised; });
+    const std::pair<int, int> cases[] = {{2, 2}, {0, 0}, {4, -1}, {1, 1}, {-1, -1}};
+    for (const auto& [index, selected] : cases) {
+        SelectComboQuietly(&list, index);
+        EXPECT_EQ(list.currentIndex(), selected) << index;
+    }
+    EXPECT_EQ(raised, 0);
+}
+
+TEST(LayoutTest, ProportionalResizeScalesControlsAndFonts) {
+    QWidget window;
+    window.resize(200, 100);
+    auto* button = new QPushButton(QStringLiteral("OK"), &window);
+    button->setGeometry(20, 10, 40, 20);
+    QFont f = button->font();
+    f.setPointSizeF(10);
+    button->setFont(f);
+    ProportionalResize resize(&window);
+    resize.captureDesign();
+    window.show();
+    window.resize(400, 300);
+    QApplication::sendPostedEvents();
+    EXPECT_EQ(button->geometry(), QRect(40, 30, 80, 60));
+    EXPECT_DOUBLE_EQ(button->font().pointSizeF(), 20.0);
+    window.resize(200, 100);
+    EXPECT_EQ(button->geometry(), QRect(20, 10, 40, 20));
+}
+
+TEST(RotatedLabelTest, IsTallerThanWideForItsText) {
+    RotatedLabel label(QStringLiteral("Input A Channel ON"));
+    const QSize hint = label.sizeHint();
+    EXPECT_GT(hint.height(), hint.width());
+}
