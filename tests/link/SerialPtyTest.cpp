@@ -104,22 +104,45 @@ TEST(SerialPtyTest, FramesArriveWholeAndPacedAndRepliesFormOneLine) {
     const QByteArray frames[] = {ReadRequest(Command::Termination),
                                  ConsoleFrame(Command::Termination, {}, QStringLiteral("01")),
                                  ConsoleFrame(Command::AltRouting, {"03", "05"}, QStringLiteral("0200"))};
+    // The real pause, which first notes whether the frame before it has
+    // already reached the far end: it must not wait in our own buffer.
+    struct CheckingPauser : platform::Pauser {
+        FarEnd* far = nullptr;
+        platform::Pauser* real = nullptr;
+        size_t expectedBytes = 0;
+        std::vector<bool> frameWasOut;
+        void pause(int ms) override {
+            const auto deadline = Clock::now() + std::chrono::seconds(1);
+            while (far->received().size() < expectedBytes && Clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            frameWasOut.push_back(far->received().size() >= expectedBytes);
+            real->pause(ms);
+        }
+    } pauser;
+    pauser.far = &far;
+    pauser.real = platform::services().pauser;
+    const platform::Services previous = platform::installServices(platform::Services{nullptr, &pauser, nullptr, nullptr});
     for (const QByteArray& frame : frames) {
         link.send(frame);
+        pauser.expectedBytes += size_t(frame.size());
         platform::SendPause();
     }
+    platform::installServices(previous);
+    EXPECT_EQ(pauser.frameWasOut, (std::vector<bool>{true, true, true}));
+
     const QByteArray expected = frames[0] + frames[1] + frames[2];
     ASSERT_TRUE(waitFor([&] { return far.received().size() >= size_t(expected.size()); }));
     const auto bytes = far.received();
     QByteArray got;
     for (const auto& b : bytes) got.append(b.first);
     EXPECT_EQ(got, expected);
-    // Each frame's first byte comes at least one pause after the frame before.
+    // Each frame was out before its pause began, so the next one arrives at
+    // least a pause after the last byte of the one before.
     const size_t second = size_t(frames[0].size());
     const size_t third = second + size_t(frames[1].size());
     using std::chrono::milliseconds;
-    EXPECT_GE(bytes[second].second - bytes[0].second, milliseconds(35));
-    EXPECT_GE(bytes[third].second - bytes[second].second, milliseconds(35));
+    EXPECT_GE(bytes[second].second - bytes[second - 1].second, milliseconds(35));
+    EXPECT_GE(bytes[third].second - bytes[third - 1].second, milliseconds(35));
 
     for (const char* piece : {"[05", "0B0", "2", "\r"}) {
         far.write(piece);
