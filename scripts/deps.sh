@@ -1,6 +1,6 @@
 # Sourced by scripts/run and scripts/test: installs the Debian packages the
 # build needs when any of them is missing.
-QK_PACKAGES="build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libgtest-dev googletest xvfb xauth"
+QK_PACKAGES="build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev libgl-dev libgtest-dev libgmock-dev"
 
 qk_install_missing() {
   local missing=""
