@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <QtMath>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -61,9 +63,18 @@ void ProportionalResize::apply() {
     const qreal sx = qreal(window_->width()) / designSize_.width();
     const qreal sy = qreal(window_->height()) / designSize_.height();
     const qreal sf = qMin(sx, sy);
-    for (auto it = designs_.cbegin(); it != designs_.cend(); ++it) {
-        QWidget* child = it.key();
-        const Design& d = it.value();
+    // Parents before their children: a nested control scales with the size its
+    // parent has just been given.
+    QList<QWidget*> order = designs_.keys();
+    auto depth = [this](const QWidget* w) {
+        int n = 0;
+        for (; w && w != window_; w = w->parentWidget()) ++n;
+        return n;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](const QWidget* a, const QWidget* b) { return depth(a) < depth(b); });
+    for (QWidget* child : order) {
+        const Design& d = designs_[child];
         // Only the window's own controls move; nested ones follow their parent.
         if (child->parentWidget() == window_) {
             const int left = qRound(d.geometry.left() * sx);

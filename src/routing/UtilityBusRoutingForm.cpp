@@ -1,0 +1,308 @@
+#include "routing/UtilityBusRoutingForm.h"
+
+#include "platform/Layout.h"
+#include "platform/RotatedLabel.h"
+#include "platform/Services.h"
+
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace qk {
+
+// ---- the boxes and buttons ------------------------------------------------
+
+RoutingCheckBox::RoutingCheckBox(std::function<bool()> onPress, std::function<void()> onRelease,
+                                 QWidget* parent)
+    : QCheckBox(QStringLiteral("Check1"), parent), onPress_(std::move(onPress)), onRelease_(std::move(onRelease)) {
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void RoutingCheckBox::mousePressEvent(QMouseEvent* event) {
+    pressTaken_ = onPress_ && onPress_();
+    // Any button runs the press; only the left one lets the box take the click.
+    if (pressTaken_ && event->button() == Qt::LeftButton)
+        QCheckBox::mousePressEvent(event);
+    else
+        event->accept();
+}
+
+void RoutingCheckBox::mouseReleaseEvent(QMouseEvent* event) {
+    const bool taken = pressTaken_;
+    pressTaken_ = false;
+    // The box toggles here, so the column is read after it has taken the click.
+    if (event->button() == Qt::LeftButton && isDown())
+        QCheckBox::mouseReleaseEvent(event);
+    else
+        event->accept();
+    if (taken && onRelease_) onRelease_();
+}
+
+void RoutingCheckBox::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void RoutingCheckBox::keyPressEvent(QKeyEvent* event) { event->ignore(); }
+void RoutingCheckBox::keyReleaseEvent(QKeyEvent* event) { event->ignore(); }
+
+RoutingAllButton::RoutingAllButton(std::function<bool()> onPress, std::function<void()> onRelease,
+                                   QWidget* parent)
+    : QPushButton(parent), onPress_(std::move(onPress)), onRelease_(std::move(onRelease)) {
+    setFocusPolicy(Qt::NoFocus);
+    setAutoDefault(false);
+}
+
+void RoutingAllButton::mousePressEvent(QMouseEvent* event) {
+    pressTaken_ = onPress_ && onPress_();
+    if (pressTaken_ && event->button() == Qt::LeftButton)
+        QPushButton::mousePressEvent(event);
+    else
+        event->accept();
+}
+
+void RoutingAllButton::mouseReleaseEvent(QMouseEvent* event) {
+    const bool taken = pressTaken_;
+    pressTaken_ = false;
+    if (event->button() == Qt::LeftButton && isDown())
+        QPushButton::mouseReleaseEvent(event);
+    else
+        event->accept();
+    if (taken && onRelease_) onRelease_();
+}
+
+void RoutingAllButton::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+
+void RoutingAllButton::keyPressEvent(QKeyEvent* event) { event->ignore(); }
+void RoutingAllButton::keyReleaseEvent(QKeyEvent* event) { event->ignore(); }
+
+// ---- layout ------------------------------------------------------------------
+
+namespace {
+
+constexpr int kClientWidth = 18855;
+constexpr int kClientHeight = 7650;
+constexpr int kColumnLeft = 3720;
+constexpr int kColumnPitch = 600;
+constexpr int kColumnTop = 600;
+constexpr int kColumnWidth = 495;
+constexpr int kAllLeft = 18120;
+
+// Top of row k inside its column: groups of four, 360 apart, 600 between groups.
+int boxTop(int k) { return 240 + 360 * (k % 4) + 1680 * (k / 4); }
+
+struct RowCaption {
+    const char* text;
+    int left, top, width;
+};
+const RowCaption kRowCaptions[kRoutingPoints] = {
+    {"PREFADER LEFT", 2160, 900, 1350},   {"PREFADER RIGHT", 2040, 1245, 1455},
+    {"POSTFADER LEFT", 2040, 1605, 1485}, {"POSTFADER RIGHT", 1920, 1965, 1590},
+    {"PREFADER LEFT", 2160, 2580, 1350},  {"PREFADER RIGHT", 2040, 2925, 1455},
+    {"POSTFADER LEFT", 2040, 3285, 1485}, {"POSTFADER RIGHT", 1920, 3630, 1590},
+    {"PREFADER LEFT", 2160, 4245, 1350},  {"PREFADER RIGHT", 2040, 4605, 1455},
+    {"POSTFADER LEFT", 2040, 4965, 1485}, {"POSTFADER RIGHT", 1920, 5325, 1590},
+    {"PREFADER LEFT", 2160, 5910, 1350},  {"PREFADER RIGHT", 2040, 6240, 1455},
+    {"POSTFADER LEFT", 2040, 6645, 1485}, {"POSTFADER RIGHT", 1920, 7005, 1590},
+};
+
+QFont arialBold(qreal points) {
+    QFont font;
+    // Liberation Sans has Arial's metrics where Arial itself is missing.
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Helvetica")});
+    font.setBold(true);
+    font.setPointSizeF(points);
+    return font;
+}
+
+QLabel* label(QWidget* parent, const QString& text, qreal points, Qt::Alignment alignment,
+              int left, int top, int width, int height) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(arialBold(points));
+    l->setAlignment(alignment | Qt::AlignVCenter);
+    platform::placeTwips(l, left, top, width, height);
+    return l;
+}
+
+void rotated(QWidget* parent, const QString& text, qreal points, int left, int top, int width, int height) {
+    auto* l = new platform::RotatedLabel(text, parent);
+    l->setFont(arialBold(points));
+    platform::placeTwips(l, left, top, width, height);
+}
+
+QFrame* columnBox(QWidget* parent, int left, int height) {
+    auto* box = new QFrame(parent);
+    box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    platform::placeTwips(box, left, kColumnTop, kColumnWidth, height);
+    return box;
+}
+
+// Controls inside a column box count from the inside of its border.
+void placeInBox(QFrame* box, QWidget* w, int left, int top, int width, int height) {
+    platform::placeTwips(w, left, top, width, height);
+    w->move(w->pos() + QPoint(box->frameWidth(), box->frameWidth()));
+}
+
+}  // namespace
+
+UtilityBusRoutingForm::UtilityBusRoutingForm(const RoutingFormInstance& instance, QWidget* parent)
+    : ChildForm(parent),
+      instance_(instance),
+      chain_(link_, kRoutingChannels, [this](int i) {
+          return RoutingReadRequest(instance_.commandText(), instance_.busCodeText(), i + 1);
+      }) {
+    setObjectName(QString::fromLatin1(instance_.form));
+    setWindowTitle(instance_.captionText());
+    link_.setBlankAfterLine(true);
+    link_.setShowsHourglass(true);
+    link_.setLineHandler([this](const ReplyLine& line) { onReply(line); });
+    layOut();
+}
+
+void UtilityBusRoutingForm::layOut() {
+    resize(platform::twipsSize(kClientWidth, kClientHeight));
+
+    rotated(this, QStringLiteral("INPUT A"), 18, 120, 840, 735, 3015);
+    rotated(this, QStringLiteral("INPUT B"), 18, 120, 4200, 735, 3015);
+    const int groupTops[4] = {840, 2400, 4200, 5760};
+    const char* states[4] = {"ON", "OFF", "ON", "OFF"};
+    for (int g = 0; g < 4; ++g) {
+        rotated(this, QStringLiteral("CHANNEL"), 8.25, 1080, groupTops[g], 375, 1455);
+        rotated(this, QString::fromLatin1(states[g]), 8.25, 1440, groupTops[g], 375, 1455);
+    }
+
+    label(this, QStringLiteral("CHANNEL"), 18, Qt::AlignHCenter, 1440, 120, 2295, 375);
+    for (int k = 0; k < kRoutingPoints; ++k) {
+        const RowCaption& c = kRowCaptions[k];
+        QLabel* caption = label(this, QString::fromLatin1(c.text), 9, Qt::AlignLeft, c.left, c.top, c.width, 225);
+        // The widths fit the text in Arial; a wider stand-in font is set smaller.
+        QFont f = caption->font();
+        while (QFontMetrics(f).horizontalAdvance(caption->text()) > caption->width() && f.pointSizeF() > 6)
+            f.setPointSizeF(f.pointSizeF() - 0.25);
+        caption->setFont(f);
+    }
+
+    for (int n = 1; n <= kRoutingChannels; ++n) {
+        const int left = kColumnLeft + kColumnPitch * (n - 1);
+        label(this, QString::number(n), 18, Qt::AlignHCenter, left, 120, 495, 375);
+        QFrame* column = columnBox(this, left, n <= 3 ? 6840 : 6855);
+        for (int k = 0; k < kRoutingPoints; ++k) {
+            auto* chk = new RoutingCheckBox([this, n, k] { return chkMouseDown(n, k); },
+                                            [this, n] { chkMouseUp(n); }, column);
+            chk->setObjectName(QStringLiteral("chkCH%1M1_%2").arg(n).arg(k));
+            placeInBox(column, chk, 120, boxTop(k), 255, 255);
+            chkCHM1_[n - 1][k] = chk;
+        }
+    }
+
+    label(this, QStringLiteral("ALL"), 14.25, Qt::AlignLeft, kAllLeft, 150, 615, 375);
+    QFrame* allColumn = columnBox(this, kAllLeft, 6855);
+    for (int k = 0; k < kRoutingPoints; ++k) {
+        auto* cmd = new RoutingAllButton([this, k] { return cmdAllMouseDown(k); },
+                                         [this] { cmdAllMouseUp(); }, allColumn);
+        cmd->setObjectName(QStringLiteral("cmdCHALLM1_%1").arg(k));
+        placeInBox(allColumn, cmd, 120, boxTop(k) + 30, 200, 200);
+        cmdCHALLM1_[k] = cmd;
+    }
+
+    (new platform::ProportionalResize(this))->captureDesign();
+}
+
+// ---- load and unload ------------------------------------------------------------
+
+void UtilityBusRoutingForm::load() {
+    moveToTopLeft();
+    platform::showHourglass();
+    if (!link_.OpenConsolePort()) return;
+    chain_.start();
+    setOwnMenuItemEnabled(false);
+}
+
+void UtilityBusRoutingForm::unload() {
+    platform::restoreDefaultPointer();
+    setOwnMenuItemEnabled(true);
+    link_.closeAtUnload();
+}
+
+// ---- columns ------------------------------------------------------------------
+
+QCheckBox* UtilityBusRoutingForm::box(int channel, RoutingPoint k) const {
+    if (channel < 1 || channel > kRoutingChannels || k < 0 || k >= kRoutingPoints) return nullptr;
+    return chkCHM1_[channel - 1][k];
+}
+
+QPushButton* UtilityBusRoutingForm::allButton(RoutingPoint k) const {
+    if (k < 0 || k >= kRoutingPoints) return nullptr;
+    return cmdCHALLM1_[k];
+}
+
+RoutingWord UtilityBusRoutingForm::columnWord(int channel) const {
+    if (channel < 1 || channel > kRoutingChannels) return RoutingWord();
+    RoutingColumn column{};
+    for (int k = 0; k < kRoutingPoints; ++k) column[k] = chkCHM1_[channel - 1][k]->isChecked();
+    return RoutingWord::pack(column);
+}
+
+bool UtilityBusRoutingForm::columnRead(int channel) const {
+    return channel >= 1 && channel <= kRoutingChannels && read_[channel - 1];
+}
+
+bool UtilityBusRoutingForm::allColumnsRead() const {
+    for (bool r : read_)
+        if (!r) return false;
+    return true;
+}
+
+void UtilityBusRoutingForm::setColumn(int channel, RoutingWord word) {
+    for (int k = 0; k < kRoutingPoints; ++k) chkCHM1_[channel - 1][k]->setChecked(word.routed(k));
+}
+
+// A press clears the other tap of the pressed point; a column the console has
+// not shown yet takes no edit.
+bool UtilityBusRoutingForm::chkMouseDown(int channel, RoutingPoint k) {
+    if (!handles() || !columnRead(channel) || k < 0 || k >= kRoutingPoints) return false;
+    chkCHM1_[channel - 1][tapPartner(k)]->setChecked(false);
+    return true;
+}
+
+void UtilityBusRoutingForm::chkMouseUp(int channel) {
+    if (!handles() || !columnRead(channel)) return;
+    const RoutingWord word = columnWord(channel);
+    link_.pause();
+    link_.send(RoutingWrite(instance_.commandText(), instance_.busCodeText(), channel, word));
+}
+
+void UtilityBusRoutingForm::SendAllChannelRows() {
+    for (int n = 1; n <= kRoutingChannels; ++n) chkMouseUp(n);
+}
+
+bool UtilityBusRoutingForm::cmdAllMouseDown(RoutingPoint k) {
+    if (!handles() || !allColumnsRead() || k < 0 || k >= kRoutingPoints) return false;
+    bool rowSet = true;
+    for (const auto& column : chkCHM1_) rowSet = rowSet && column[k]->isChecked();
+    for (const auto& column : chkCHM1_) column[k]->setChecked(!rowSet);
+    for (const auto& column : chkCHM1_) column[tapPartner(k)]->setChecked(false);
+    return true;
+}
+
+void UtilityBusRoutingForm::cmdAllMouseUp() {
+    if (!handles() || !allColumnsRead()) return;
+    SendAllChannelRows();
+}
+
+// ---- read-back ----------------------------------------------------------------
+
+void UtilityBusRoutingForm::onReply(const ReplyLine& line) {
+    // Another command's line stops the chain where it is.
+    if (line.echo() != instance_.commandText()) return;
+    // Only an exact channel code selects a column; anything else is left alone.
+    const int channel = channelForCode(line.field(7, 2));
+    if (channel == 0) return;
+    if (const std::optional<RoutingWord> word = RoutingWord::fromHex(line.field(9, 4))) {
+        setColumn(channel, *word);
+        read_[channel - 1] = true;
+    } else {
+        read_[channel - 1] = false;
+    }
+    chain_.advanceFrom(channel - 1);
+}
+
+}  // namespace qk

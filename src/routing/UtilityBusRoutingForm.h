@@ -1,0 +1,103 @@
+#pragma once
+// The routing window of one utility bus and routing set: 24 channel columns of
+// 16 routing-point boxes and an ALL button per point. It reads the 24 words
+// back when it opens and writes a column when the mouse is released on it.
+
+#include "link/ChildForm.h"
+#include "link/ConsoleLink.h"
+#include "link/ReadChain.h"
+#include "routing/RoutingFormInstance.h"
+#include "routing/RoutingWord.h"
+
+#include <QCheckBox>
+#include <QPushButton>
+#include <array>
+#include <functional>
+
+namespace qk {
+
+// A routing-point box: the window acts on its mouse press and release only;
+// it takes no focus and no keyboard toggle.
+class RoutingCheckBox : public QCheckBox {
+    Q_OBJECT
+public:
+    // `onPress` says whether the box takes the click at all.
+    RoutingCheckBox(std::function<bool()> onPress, std::function<void()> onRelease, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    std::function<bool()> onPress_;
+    std::function<void()> onRelease_;
+    bool pressTaken_ = false;
+};
+
+// An ALL button: acts on the mouse press and release only, no keyboard.
+class RoutingAllButton : public QPushButton {
+    Q_OBJECT
+public:
+    RoutingAllButton(std::function<bool()> onPress, std::function<void()> onRelease, QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    std::function<bool()> onPress_;
+    std::function<void()> onRelease_;
+    bool pressTaken_ = false;
+};
+
+class UtilityBusRoutingForm : public ChildForm {
+    Q_OBJECT
+public:
+    explicit UtilityBusRoutingForm(const RoutingFormInstance& instance, QWidget* parent = nullptr);
+
+    void load() override;
+    void unload() override;
+
+    const RoutingFormInstance& instance() const { return instance_; }
+
+    // Box k of channel n (1..24) and the ALL button of row k; null out of range.
+    QCheckBox* box(int channel, RoutingPoint k) const;
+    QPushButton* allButton(RoutingPoint k) const;
+    // The word the boxes of channel n show.
+    RoutingWord columnWord(int channel) const;
+    // True once channel n's word has come back valid from the console.
+    bool columnRead(int channel) const;
+    bool allColumnsRead() const;
+    const ConsoleLink& link() const { return link_; }
+
+private:
+    void layOut();
+
+    // Column handlers of chkCH1M1..chkCH24M1.
+    bool chkMouseDown(int channel, RoutingPoint k);
+    void chkMouseUp(int channel);
+    void SendAllChannelRows();
+    // Handlers of cmdCHALLM1.
+    bool cmdAllMouseDown(RoutingPoint k);
+    void cmdAllMouseUp();
+
+    void onReply(const ReplyLine& line);
+    void setColumn(int channel, RoutingWord word);
+    bool handles() const { return !link_.refused(); }
+
+    const RoutingFormInstance& instance_;
+    ConsoleLink link_{this, RefusalForm::Full};
+    ReadChain chain_;
+    // chkCH1M1..chkCH24M1 by channel - 1, each indexed by routing point.
+    std::array<std::array<RoutingCheckBox*, kRoutingPoints>, kRoutingChannels> chkCHM1_{};
+    std::array<RoutingAllButton*, kRoutingPoints> cmdCHALLM1_{};
+    std::array<bool, kRoutingChannels> read_{};
+};
+
+}  // namespace qk

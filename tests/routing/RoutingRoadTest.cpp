@@ -1,0 +1,110 @@
+// The routing window against the console simulator, through the real Qt
+// serial port on a pseudo-terminal.
+
+#include "FakeMainWindow.h"
+#include "link/ModuleVariables.h"
+#include "platform/Services.h"
+#include "routing/UtilityBusRoutingForm.h"
+
+#include <QTest>
+#include <consolesim/scopedsimulator.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+using namespace qk;
+using namespace std::chrono_literals;
+
+namespace {
+
+struct Boxes : platform::MessageBoxes {
+    QStringList texts;
+    void show(QWidget*, const QString& text, platform::BoxIcon, const QString&) override { texts << text; }
+};
+
+class RoutingOverTheLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Module1::reset();
+        Module1::setConsole(1);
+        previous_ = platform::installServices(platform::Services{nullptr, nullptr, &boxes, nullptr});
+    }
+    void TearDown() override {
+        if (form) form->unload();
+        form.reset();
+        platform::installServices(previous_);
+        Module1::reset();
+    }
+
+    UtilityBusRoutingForm& open(const char* menuItem) {
+        form = std::make_unique<UtilityBusRoutingForm>(*routingFormInstance(QString::fromLatin1(menuItem)));
+        form->load();
+        form->showForm();
+        return *form;
+    }
+
+    consolesim::ScopedSimulator console{{1}};
+    fakes::FakeMainWindow main;
+    Boxes boxes;
+    std::unique_ptr<UtilityBusRoutingForm> form;
+
+private:
+    platform::Services previous_;
+};
+
+TEST_F(RoutingOverTheLine, RoadOfOneChange) {
+    ASSERT_TRUE(console->setRegister(1, "09", "0305", "0800"));
+    open("mnuUtil3Alt");
+    ASSERT_TRUE(consolesim::waitFor([&] { return form->allColumnsRead(); }));
+    ASSERT_TRUE(form->box(5, 0)->isChecked());
+    console->clearLog();
+
+    QTest::mousePress(form->box(5, 2), Qt::LeftButton);
+    EXPECT_FALSE(form->box(5, 0)->isChecked());
+    const auto released = std::chrono::steady_clock::now();
+    QTest::mouseRelease(form->box(5, 2), Qt::LeftButton);
+    EXPECT_TRUE(form->box(5, 2)->isChecked());
+
+    ASSERT_TRUE(consolesim::waitFor([&] { return !console.log().empty(); }));
+    const std::vector<consolesim::LoggedFrame> log = console.log();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].text, "[010903050200\r");
+    EXPECT_GE(log[0].at - released, 35ms);
+    EXPECT_EQ(console->registerValue(1, "09", "0305"), std::optional<std::string>("0200"));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(RoutingOverTheLine, ReadBackAsksTheChannelsInOrderAndShowsEveryBox) {
+    for (int n = 1; n <= 24; ++n) {
+        const RoutingWord word(static_cast<quint16>((0x9E37u * n) ^ (n << 3)));
+        ASSERT_TRUE(console->setRegister(1, "08", "01" + ChannelCode(n).toStdString(), word.hex().toStdString()));
+    }
+    open("mnuUtil1Main");
+    ASSERT_TRUE(consolesim::waitFor([&] { return form->allColumnsRead(); }));
+
+    std::vector<std::string> expected;
+    for (int n = 1; n <= 24; ++n) {
+        expected.push_back("[010801" + ChannelCode(n).toStdString() + "\r");
+        const std::string stored = *console->registerValue(1, "08", "01" + ChannelCode(n).toStdString());
+        EXPECT_EQ(form->columnWord(n).hex().toStdString(), stored) << "channel " << n;
+    }
+    EXPECT_EQ(console.frames(), expected);
+    for (const consolesim::LoggedFrame& frame : console.log()) EXPECT_EQ(frame.kind, consolesim::FrameKind::Read);
+}
+
+TEST_F(RoutingOverTheLine, RefusalInTheMiddleOfTheReadBackEndsTheTalk) {
+    consolesim::Faults faults;
+    faults.nakCommand = "08";
+    faults.nakIndex = "0103";
+    faults.splitAt = {1};
+    console->setFaults(faults);
+    open("mnuUtil1Main");
+    ASSERT_TRUE(consolesim::waitFor([&] { return form->link().refused(); }));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Incorrect Communication With Console")});
+    EXPECT_FALSE(form->link().portOpen());
+    EXPECT_EQ(console.frames(), (std::vector<std::string>{"[01080101\r", "[01080102\r", "[01080103\r"}));
+    EXPECT_EQ(main.caption, QStringLiteral("Quorvanta-K"));
+}
+
+}  // namespace
