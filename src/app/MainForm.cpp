@@ -1,11 +1,425 @@
 #include "app/MainForm.h"
 
+#include "link/AboutForm.h"
+#include "link/ChildForm.h"
+#include "link/ComPortSelectionForm.h"
+#include "link/FormCatalog.h"
+#include "link/ModuleVariables.h"
 #include "platform/Services.h"
 
+#include <QAbstractButton>
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <functional>
+
+namespace {
+
+// The frame of a child window in the MDI area. Closing it (its close box, or
+// the window unloading itself) runs the window's unload step once.
+class FormFrame : public QMdiSubWindow {
+public:
+    FormFrame(std::function<void(qk::ChildForm*)> onClosing) : onClosing_(std::move(onClosing)) {
+        setAttribute(Qt::WA_DeleteOnClose);
+    }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        if (auto* form = qobject_cast<qk::ChildForm*>(widget())) onClosing_(form);
+        QMdiSubWindow::closeEvent(event);
+    }
+
+private:
+    std::function<void(qk::ChildForm*)> onClosing_;
+};
+
+const char* const kEightSwitchWarning =
+    "Changing switch selections will cancel all Main/Alt Eight Switch Routing Selections";
+const char* const kFactoryPresetsReminder = "Select which elements to reset to factory presets.";
+const char* const kMainAltReminder = "Perform Eight Position Switch Setup Before Proceeding";
+
+}  // namespace
+
+const std::vector<MainForm::WindowCommand>& MainForm::windowCommands() {
+    using B = CommandBox;
+    static const std::vector<WindowCommand> commands = [] {
+        std::vector<WindowCommand> c{
+            {"mnuSelectConsole", 1, B::None},          {"mnuMainAltSel", 2, B::MainAltReminder},
+            {"mnuUtil1Main", 3, B::None},              {"mnuEightPosSw", 4, B::EightSwitchWarning},
+            {"mnuOutputLevel", 5, B::None},            {"mnuPreFaderLevel", 6, B::None},
+            {"mnuChanInputATrims", 7, B::None},        {"mnucueEx", 8, B::None},
+            {"mnuCngConsID", 9, B::None},              {"mnuserportterm", 10, B::None},
+            {"mnuSelComPort", 11, B::None},            {"mnuChanInputBTrims", 12, B::None},
+            {"mnuUtil1Alt", 13, B::None},              {"mnuFactoryPresets", 14, B::FactoryPresetsReminder},
+        };
+        // Buses 2 to 10: Form15 to Form32, main first.
+        static const char* const routing[] = {"mnuUtil2Main", "mnuUtil2Alt", "mnuUtil3Main", "mnuUtil3Alt",
+                                              "mnuUtil4Main", "mnuUtil4Alt", "mnuUtil5Main", "mnuUtil5Alt",
+                                              "mnuUtil6Main", "mnuUtil6Alt", "mnuUtil7Main", "mnuUtil7Alt",
+                                              "mnuUtil8Main", "mnuUtil8Alt", "mnuUtil9Main", "mnuUtil9Alt",
+                                              "mnuUtil10Main", "mnuUtil10Alt"};
+        int number = 15;
+        for (const char* item : routing) c.push_back({item, number++, B::None});
+        c.push_back({"mnuAbout", 33, B::None});
+        return c;
+    }();
+    return commands;
+}
 
 MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
-    setWindowTitle(platform::applicationTitle());
+    setObjectName(QStringLiteral("MDIForm1"));
     setCentralWidget(mdi_);
-    resize(1024, 720);
+    setWindowIcon(qk::programIcon());
+    setMainCaption(QString::fromLatin1(kDesignCaption));
+    buildMenus();
+    // Design state: ConsoleMenus disabled, every other control enabled.
+    for (const QString& name : qk::ConsoleMenus())
+        if (QAction* a = menuAction(name)) a->setEnabled(false);
+
+    // The two windows of this subsystem that need no later issue.
+    qk::registerForm(QString::fromLatin1(qk::kComPortMenuItem), [] { return new qk::ComPortSelectionForm; });
+    qk::registerForm(QString::fromLatin1(qk::kAboutMenuItem), [] { return new qk::AboutForm; });
+
+    // Client area 1192 x 861 pixels at design.
+    resize(1192, 861 + menuBar()->sizeHint().height());
+    qk::setMainWindowHooks(this);
+}
+
+MainForm::~MainForm() {
+    unloadAll();
+    if (qk::mainWindowHooks() == this) qk::setMainWindowHooks(nullptr);
+}
+
+// ---- menus -----------------------------------------------------------------
+
+QMenu* MainForm::addMenu(QWidget* parentMenu, const QString& name, const QString& caption) {
+    QMenu* menu = nullptr;
+    if (auto* bar = qobject_cast<QMenuBar*>(parentMenu))
+        menu = bar->addMenu(caption);
+    else
+        menu = static_cast<QMenu*>(parentMenu)->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    actions_.insert(name, menu->menuAction());
+    if (auto* pm = qobject_cast<QMenu*>(parentMenu)) parentOf_.insert(name, pm->objectName());
+    order_ << name;
+    return menu;
+}
+
+QAction* MainForm::addItem(QMenu* parentMenu, const QString& name, const QString& caption) {
+    QAction* action = parentMenu->addAction(caption);
+    action->setObjectName(name);
+    actions_.insert(name, action);
+    parentOf_.insert(name, parentMenu->objectName());
+    order_ << name;
+    connectCommand(action, name);
+    return action;
+}
+
+void MainForm::connectCommand(QAction* action, const QString& name) {
+    connect(action, &QAction::triggered, this, [this, name] { runCommand(name); });
+}
+
+void MainForm::buildMenus() {
+    QMenuBar* bar = menuBar();
+    bar->setNativeMenuBar(false);
+
+    QAction* selectConsole = bar->addAction(QStringLiteral("Select Console"));
+    selectConsole->setObjectName(QStringLiteral("mnuSelectConsole"));
+    actions_.insert(selectConsole->objectName(), selectConsole);
+    order_ << selectConsole->objectName();
+    connectCommand(selectConsole, selectConsole->objectName());
+
+    QMenu* channelSets = addMenu(bar, QStringLiteral("mnuChannelSets"), QStringLiteral("Channel Settings"));
+    QMenu* chanLevels = addMenu(channelSets, QStringLiteral("mnuChanLevels"), QStringLiteral("Channel Levels"));
+    QMenu* inputTrims = addMenu(chanLevels, QStringLiteral("mnuChanInputTrims"), QStringLiteral("Input Trims"));
+    addItem(inputTrims, QStringLiteral("mnuChanInputATrims"), QStringLiteral("Input A"));
+    addItem(inputTrims, QStringLiteral("mnuChanInputBTrims"), QStringLiteral("Input B"));
+    addItem(chanLevels, QStringLiteral("mnuPreFaderLevel"), QStringLiteral("PreFader Level"));
+    addItem(channelSets, QStringLiteral("mnucueEx"), QStringLiteral("Cue Exclusive"));
+
+    QMenu* outputLevels = addMenu(bar, QStringLiteral("mnuOutputLevels"), QStringLiteral("Output Levels"));
+    addItem(outputLevels, QStringLiteral("mnuOutputLevel"), QStringLiteral("Output Level"));
+
+    QMenu* utilBuses = addMenu(bar, QStringLiteral("mnuUtilBusBusses"), QStringLiteral("Utility Buses "));
+    for (int bus = 1; bus <= 10; ++bus) {
+        const QString caption = bus == 10 ? QStringLiteral("Utiityl Bus 10") : QStringLiteral("Utility Bus %1").arg(bus);
+        QMenu* sub = addMenu(utilBuses, QStringLiteral("mnuUtilBus%1").arg(bus), caption);
+        addItem(sub, QStringLiteral("mnuUtil%1Main").arg(bus), QStringLiteral("Main Routing"));
+        addItem(sub, QStringLiteral("mnuUtil%1Alt").arg(bus),
+                (bus == 8 || bus == 9) ? QStringLiteral("Altenate Routing") : QStringLiteral("Alternate Routing"));
+    }
+    addItem(utilBuses, QStringLiteral("mnuMainAltSel"), QStringLiteral("Main/Alt Select"));
+
+    QMenu* eightPos = addMenu(bar, QStringLiteral("mnuEightPosSws"), QStringLiteral("Eight Position Switches"));
+    addItem(eightPos, QStringLiteral("mnuEightPosSw"), QStringLiteral("Eight Position Switch Function"));
+
+    QMenu* communicate = addMenu(bar, QStringLiteral("mnucommunicate"), QStringLiteral("Communicate"));
+    addItem(communicate, QStringLiteral("mnuCngConsID"), QStringLiteral("Change Console ID"));
+    addItem(communicate, QStringLiteral("mnuserportterm"), QStringLiteral("Serial Port Termination"));
+    addItem(communicate, QStringLiteral("mnuFactoryPresets"), QStringLiteral("Return to Factory Presets"));
+
+    QMenu* comPort = addMenu(bar, QStringLiteral("mnuComPort"), QStringLiteral("Com Port"));
+    addItem(comPort, QStringLiteral("mnuSelComPort"), QStringLiteral("Select Com Port"));
+
+    QMenu* window = addMenu(bar, QStringLiteral("mnuWindow"), QStringLiteral("Window"));
+    addItem(window, QStringLiteral("mnuWTile"), QStringLiteral("Tile"));
+    addItem(window, QStringLiteral("mnuWCascade"), QStringLiteral("Cascade"));
+    addItem(window, QStringLiteral("mnuWArrange"), QStringLiteral("Arrange"));
+
+    QMenu* help = addMenu(bar, QStringLiteral("mnuHelp"), QStringLiteral("Help"));
+    addItem(help, QStringLiteral("mnuAbout"), QStringLiteral("About Quorvanta-K Control Software"));
+}
+
+QAction* MainForm::menuAction(const QString& controlName) const { return actions_.value(controlName, nullptr); }
+
+bool MainForm::menuReachable(const QString& controlName) const {
+    for (QString name = controlName; !name.isEmpty(); name = parentOf_.value(name)) {
+        QAction* a = menuAction(name);
+        if (!a || !a->isEnabled()) return false;
+    }
+    return true;
+}
+
+bool MainForm::clickMenu(const QString& controlName) {
+    if (!menuReachable(controlName)) return false;
+    menuAction(controlName)->trigger();
+    return true;
+}
+
+void MainForm::runCommand(const QString& controlName) {
+    if (controlName == QLatin1String("mnuWTile")) return tileWindows();
+    if (controlName == QLatin1String("mnuWCascade")) return cascadeWindows();
+    if (controlName == QLatin1String("mnuWArrange")) return arrangeIcons();
+    if (commandOf(controlName)) ShowOnlyForm(controlName);
+}
+
+// ---- hooks -----------------------------------------------------------------
+
+void MainForm::setMainCaption(const QString& caption) {
+    caption_ = caption;
+    setWindowTitle(caption);
+}
+
+void MainForm::setMenuEnabled(const QString& controlName, bool enabled) {
+    if (QAction* a = menuAction(controlName)) a->setEnabled(enabled);
+}
+
+void MainForm::loadComPortSelectionForm() {
+    const WindowCommand* command = commandOf(QString::fromLatin1(qk::kComPortMenuItem));
+    if (qk::ChildForm* form = loadWindow(*command)) form->showForm();
+}
+
+// ---- the table of windows ---------------------------------------------------
+
+const MainForm::WindowCommand* MainForm::commandOf(const QString& menuItem) const {
+    for (const WindowCommand& c : windowCommands())
+        if (menuItem == QLatin1String(c.menuItem)) return &c;
+    return nullptr;
+}
+
+bool MainForm::hasWindow(const QString& menuItem) const {
+    return static_cast<bool>(qk::formFactory(menuItem));
+}
+
+qk::ChildForm* MainForm::loadedForm(const QString& menuItem) const {
+    const WindowCommand* c = commandOf(menuItem);
+    if (!c) return nullptr;
+    auto it = loaded_.find(c->formNumber);
+    return it == loaded_.end() ? nullptr : it->second.data();
+}
+
+QList<qk::ChildForm*> MainForm::loadedForms() const {
+    QList<qk::ChildForm*> out;
+    for (const auto& [number, form] : loaded_)
+        if (form) out << form.data();
+    return out;
+}
+
+qk::ChildForm* MainForm::loadWindow(const WindowCommand& command) {
+    const QString item = QString::fromLatin1(command.menuItem);
+    if (qk::ChildForm* form = loadedForm(item)) return form;
+    const qk::FormFactory factory = qk::formFactory(item);
+    if (!factory) return nullptr;
+    qk::ChildForm* form = factory();
+    if (!form) return nullptr;
+
+    auto* frame = new FormFrame([this](qk::ChildForm* f) { onFrameClosing(f); });
+    frame->setWidget(form);
+    frame->setWindowIcon(qk::programIcon());
+    if (form->windowIcon().isNull()) form->setWindowIcon(qk::programIcon());
+    mdi_->addSubWindow(frame);
+    frame->adjustSize();
+    // "Select Console" has no own item: it is never disabled.
+    if (command.formNumber != 1) form->setOwnMenuItem(menuAction(item));
+    if (auto* comPort = qobject_cast<qk::ComPortSelectionForm*>(form))
+        connect(comPort, &qk::ComPortSelectionForm::restartConsoleSelection, this,
+                [this] { showConsoleSelection(true); }, Qt::DirectConnection);
+    loaded_[command.formNumber] = form;
+    // A child window is shown when it is loaded; its load step may hide it.
+    form->show();
+    frame->show();
+    form->load();
+    return loadedForm(item) == form ? form : nullptr;
+}
+
+void MainForm::unloadWindow(int number, bool destroy) {
+    auto it = loaded_.find(number);
+    if (it == loaded_.end()) return;
+    QPointer<qk::ChildForm> form = it->second;
+    loaded_.erase(it);
+    if (!form) return;
+    form->unload();
+    // Destroying the window releases whatever it holds, its serial control too.
+    if (destroy && form) delete form->frame();
+}
+
+void MainForm::onFrameClosing(qk::ChildForm* form) {
+    for (const auto& [number, f] : loaded_) {
+        if (f == form) {
+            unloadWindow(number, false);  // the frame deletes itself on close
+            return;
+        }
+    }
+}
+
+void MainForm::unloadAll() {
+    std::vector<int> numbers;
+    for (const auto& [number, form] : loaded_) numbers.push_back(number);
+    for (int n : numbers) unloadWindow(n, true);
+}
+
+void MainForm::showBox(CommandBox box) {
+    switch (box) {
+        case CommandBox::None: return;
+        case CommandBox::EightSwitchWarning:
+            platform::showMessage(this, QString::fromLatin1(kEightSwitchWarning), platform::BoxIcon::None,
+                                  QStringLiteral("Warning"));
+            return;
+        case CommandBox::FactoryPresetsReminder:
+            platform::showMessage(this, QString::fromLatin1(kFactoryPresetsReminder));
+            return;
+        case CommandBox::MainAltReminder:
+            platform::showMessage(this, QString::fromLatin1(kMainAltReminder));
+            return;
+    }
+}
+
+void MainForm::ShowOnlyForm(const QString& menuItem) {
+    const WindowCommand* target = commandOf(menuItem);
+    // Until its window is built, a command opens nothing and changes nothing.
+    if (!target || !hasWindow(menuItem)) return;
+    const int n = target->formNumber;
+
+    // A target left loaded by a failed opening (its own item still enabled,
+    // its port closed) is loaded afresh, so the opening is tried again.
+    // ConsoleSelectionForm is shown again as it stands; the COM port and About
+    // windows have no port.
+    bool reload = false;
+    if (qk::ChildForm* form = loadedForm(menuItem)) {
+        QAction* own = form->ownMenuItem();
+        reload = n != 1 && n != 11 && n != 33 && own && own->isEnabled();
+    }
+
+    // Steps 1 and 2: unload, then destroy, every other loaded window in
+    // ascending window number.
+    std::vector<QPointer<qk::ChildForm>> gone;
+    std::vector<int> numbers;
+    for (const auto& [number, form] : loaded_)
+        if (number != n || reload) numbers.push_back(number);
+    for (int number : numbers) {
+        gone.push_back(loaded_[number]);
+        unloadWindow(number, false);
+    }
+    for (const QPointer<qk::ChildForm>& form : gone)
+        if (form) delete form->frame();
+
+    // Step 3: the reminder or warning, with no other window open.
+    showBox(target->box);
+
+    if (n == 1) {
+        // "Select Console": steps 4 to 8, then 9 and 10.
+        showConsoleSelection(true);
+        qk::setMenusEnabled(qk::ConsoleMenus(), false);
+        setMainCaption(QString::fromLatin1(kDesignCaption));
+        return;
+    }
+
+    // Step 4: load (the load step runs only for a window not loaded); step 5: show.
+    if (qk::ChildForm* form = loadWindow(*target)) {
+        form->showForm();
+        mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->frame()));
+    }
+}
+
+void MainForm::showConsoleSelection(bool moveToTopLeft) {
+    const WindowCommand* command = commandOf(QString::fromLatin1(kConsoleSelectionItem));
+    qk::ChildForm* form = loadWindow(*command);
+    if (!form) return;
+    if (moveToTopLeft) form->moveToTopLeft();
+    if (auto* select = form->findChild<QAbstractButton*>(QStringLiteral("Command1"))) select->setEnabled(true);
+    form->showForm();
+    const QString text = QStringLiteral("Select Console");
+    if (auto* combo = form->findChild<QComboBox*>(QStringLiteral("Combo1"))) {
+        if (combo->isEditable()) {
+            combo->setEditText(text);
+        } else {
+            combo->setCurrentIndex(-1);
+            combo->setPlaceholderText(text);
+        }
+    } else if (auto* edit = form->findChild<QLineEdit*>(QStringLiteral("Combo1"))) {
+        edit->setText(text);
+    }
+}
+
+void MainForm::startUp() {
+    Module1::ComPort = 1;
+    Module1::AppliedComPort = 1;
+    if (!hasWindow(QString::fromLatin1(kConsoleSelectionItem))) return;
+    showConsoleSelection(false);
+}
+
+// ---- Window menu -----------------------------------------------------------
+
+void MainForm::tileWindows() {
+    QList<QMdiSubWindow*> windows;
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder))
+        if (w->isVisible() && !w->isMinimized()) windows << w;
+    if (windows.isEmpty()) return;
+    const QRect area = mdi_->viewport()->rect();
+    const int h = area.height() / windows.size();
+    for (int i = 0; i < windows.size(); ++i) {
+        if (windows[i]->isMaximized()) windows[i]->showNormal();
+        windows[i]->setGeometry(0, i * h, area.width(), h);
+    }
+}
+
+void MainForm::cascadeWindows() {
+    bool any = false;
+    for (QMdiSubWindow* w : mdi_->subWindowList())
+        if (w->isVisible() && !w->isMinimized()) any = true;
+    if (any) mdi_->cascadeSubWindows();
+}
+
+void MainForm::arrangeIcons() {
+    const QRect area = mdi_->viewport()->rect();
+    int x = 0;
+    for (QMdiSubWindow* w : mdi_->subWindowList(QMdiArea::CreationOrder)) {
+        if (!w->isVisible() || !w->isMinimized()) continue;
+        const QSize size = w->size();
+        w->move(x, area.height() - size.height());
+        x += size.width();
+    }
+}
+
+// ---- end of the program --------------------------------------------------------
+
+void MainForm::closeEvent(QCloseEvent* event) {
+    unloadAll();
+    event->accept();
 }

@@ -1,16 +1,123 @@
 #pragma once
+// MainForm (MDIForm1): the program's only top-level window. A multiple-document
+// area holding every other window, the menu tree, the title bar, and the
+// window switching (ShowOnlyForm, OwnMenuItem).
+//
+// Windows are plugged in through the catalogue (link/FormCatalog.h) under the
+// control name of the menu item whose command opens them. A command whose
+// window is not registered opens nothing and changes nothing.
 
+#include "link/MainWindowHooks.h"
+
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <map>
+#include <vector>
 
+class QAction;
 class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
 
-class MainForm : public QMainWindow {
+namespace qk {
+class ChildForm;
+}
+
+class MainForm : public QMainWindow, public qk::MainWindowHooks {
     Q_OBJECT
 public:
+    // The catalogue name of ConsoleSelectionForm (Form1). Its window must
+    // contain a button with objectName "Command1" ("Select") and a list with
+    // objectName "Combo1" (a QComboBox, or a QLineEdit for the text field):
+    // start-up, "Select Console" and the COM port window's "OK" enable the
+    // one and set the text of the other to "Select Console".
+    static constexpr const char* kConsoleSelectionItem = "mnuSelectConsole";
+    static constexpr const char* kDesignCaption = "Quorvanta-K Control Software";
+
+    // The message box a command shows before its window.
+    enum class CommandBox { None, EightSwitchWarning, FactoryPresetsReminder, MainAltReminder };
+    struct WindowCommand {
+        const char* menuItem;  // control name of the item, the catalogue name of the window
+        int formNumber;        // FormN: the place in ShowOnlyForm's ascending order
+        CommandBox box;
+    };
+    // The 33 commands that open a window, in ascending window number.
+    static const std::vector<WindowCommand>& windowCommands();
+
     explicit MainForm(QWidget* parent = nullptr);
+    ~MainForm() override;
+
+    // Start-up: ComPort := 1, AppliedComPort := 1, then, when
+    // Form1 is registered, load it, make it visible, enable its "Select" and
+    // set its list text to "Select Console".
+    void startUp();
+
+    // The menu command of `controlName`, as a click: nothing when the item or
+    // a menu above it is disabled. False when nothing ran.
+    bool clickMenu(const QString& controlName);
+    // The command itself, without the enabled check (what the item's click runs).
+    void runCommand(const QString& controlName);
+    // ShowOnlyForm for the window of `menuItem`.
+    void ShowOnlyForm(const QString& menuItem);
+
+    // Loads ConsoleSelectionForm when it is not loaded, then: to the top left
+    // corner when `moveToTopLeft`, "Select" enabled, shown, list text "Select
+    // Console". Shared by start-up, "Select Console" and the COM port "OK".
+    void showConsoleSelection(bool moveToTopLeft);
+
+    // Unloads every loaded child window, hidden ones included, in ascending
+    // window number; each runs its unload step. Run when the main window closes.
+    void unloadAll();
 
     QMdiArea* mdiArea() const { return mdi_; }
+    // The menu control (item, or a menu's menuAction) of that control name.
+    QAction* menuAction(const QString& controlName) const;
+    QStringList menuControlNames() const { return order_; }
+    // True when the control and every menu above it are enabled.
+    bool menuReachable(const QString& controlName) const;
+    QString caption() const { return caption_; }
+
+    // The loaded window of a command's menu item (null when not loaded).
+    qk::ChildForm* loadedForm(const QString& menuItem) const;
+    // Every loaded window, in ascending window number.
+    QList<qk::ChildForm*> loadedForms() const;
+
+    // MainWindowHooks
+    void setMainCaption(const QString& caption) override;
+    void setMenuEnabled(const QString& controlName, bool enabled) override;
+    void loadComPortSelectionForm() override;
+
+    // Window menu.
+    void tileWindows();
+    void cascadeWindows();
+    void arrangeIcons();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void buildMenus();
+    QMenu* addMenu(QWidget* parentMenu, const QString& name, const QString& caption);
+    QAction* addItem(QMenu* parentMenu, const QString& name, const QString& caption);
+    void connectCommand(QAction* action, const QString& name);
+
+    const WindowCommand* commandOf(const QString& menuItem) const;
+    bool hasWindow(const QString& menuItem) const;
+    // Creates the window, places it in a frame of the MDI area, shows it and
+    // runs its load step. Returns the loaded window (or the one already loaded).
+    qk::ChildForm* loadWindow(const WindowCommand& command);
+    // Runs the unload step of window `number` and lets its frame go.
+    void unloadWindow(int number, bool destroy);
+    void onFrameClosing(qk::ChildForm* form);
+    void showBox(CommandBox box);
+
     QMdiArea* mdi_;
+    QString caption_;
+    QHash<QString, QAction*> actions_;
+    QHash<QString, QString> parentOf_;
+    QStringList order_;
+    std::map<int, QPointer<qk::ChildForm>> loaded_;
 };

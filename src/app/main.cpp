@@ -1,12 +1,20 @@
 #include "app/MainForm.h"
+#include "link/AboutForm.h"
 #include "link/ModuleVariables.h"
+#include "platform/Services.h"
+#include "routing/RoutingForms.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(platform::applicationTitle());
+    QApplication::setWindowIcon(qk::programIcon());
     Module1::reset();
+    qk::registerRoutingForms();
     MainForm mainForm;
+    // The start-up steps are the main window's load step: they run before it shows.
+    mainForm.startUp();
     mainForm.show();
     return app.exec();
 }

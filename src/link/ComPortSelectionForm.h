@@ -1,0 +1,52 @@
+#pragma once
+// ComPortSelectionForm (Form11, "Select Com Port"): chooses the PC serial port
+// "Com 1" to "Com 4" through ComPort; its "OK" with a new number restarts
+// console selection on that port.
+
+#include "link/ChildForm.h"
+
+#include <array>
+
+class QPushButton;
+class QRadioButton;
+
+namespace qk {
+
+// The menu item that opens the COM port window (its own item).
+inline constexpr const char* kComPortMenuItem = "mnuSelComPort";
+
+class ComPortSelectionForm : public ChildForm {
+    Q_OBJECT
+public:
+    explicit ComPortSelectionForm(QWidget* parent = nullptr);
+
+    // Top left corner, the option of ComPort marked, mnuSelComPort disabled.
+    void load() override;
+    // Enables mnuSelComPort.
+    void unload() override;
+
+    // Option1(k) stands for "Com k+1".
+    QRadioButton* option(int k) const { return options_.at(static_cast<size_t>(k)); }
+    QPushButton* okButton() const { return ok_; }
+
+    // The Click handler of Option1: ComPort := the first marked option's port.
+    void optionClicked();
+    // The Click handler of Command1 ("OK").
+    void okClicked();
+
+signals:
+    // Steps 4 to 8 of "OK" with a new port: load ConsoleSelectionForm (when it
+    // is not loaded), move it to the top left corner, enable its "Select",
+    // show it and set its list text to "Select Console". The main window
+    // connects this directly, so it has run when emit returns.
+    void restartConsoleSelection();
+
+private:
+    // Unloads this window: its unload step runs now, the window goes later.
+    void unloadSelf();
+
+    std::array<QRadioButton*, 4> options_{};
+    QPushButton* ok_;
+};
+
+}  // namespace qk
