@@ -191,7 +191,7 @@ const QStringList kConsoleMenus{"mnuUtilBusBusses", "mnuEightPosSws", "mnuChanne
 
 // ---- the menu tree ------------------------------------------------------------
 
-TEST_F(MainFormTest, MenuTreeHasTheCaptionsAndControlNamesOfPart1103) {
+TEST_F(MainFormTest, MenuTreeHasItsExactCaptionsAndControlNames) {
     // (control, caption, parent) in menu order.
     const std::vector<std::tuple<QString, QString, QString>> tree = [] {
         std::vector<std::tuple<QString, QString, QString>> t{
