@@ -5,74 +5,9 @@
 #include "platform/Services.h"
 
 #include <QFrame>
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace qk {
-
-// ---- the boxes and buttons ------------------------------------------------
-
-RoutingCheckBox::RoutingCheckBox(std::function<bool()> onPress, std::function<void()> onRelease,
-                                 QWidget* parent)
-    : QCheckBox(QStringLiteral("Check1"), parent), onPress_(std::move(onPress)), onRelease_(std::move(onRelease)) {
-    setFocusPolicy(Qt::NoFocus);
-}
-
-void RoutingCheckBox::mousePressEvent(QMouseEvent* event) {
-    pressTaken_ = onPress_ && onPress_();
-    // Any button runs the press; only the left one lets the box take the click.
-    if (pressTaken_ && event->button() == Qt::LeftButton)
-        QCheckBox::mousePressEvent(event);
-    else
-        event->accept();
-}
-
-void RoutingCheckBox::mouseReleaseEvent(QMouseEvent* event) {
-    const bool taken = pressTaken_;
-    pressTaken_ = false;
-    // The box toggles here, so the column is read after it has taken the click.
-    if (event->button() == Qt::LeftButton && isDown())
-        QCheckBox::mouseReleaseEvent(event);
-    else
-        event->accept();
-    if (taken && onRelease_) onRelease_();
-}
-
-void RoutingCheckBox::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
-
-void RoutingCheckBox::keyPressEvent(QKeyEvent* event) { event->ignore(); }
-void RoutingCheckBox::keyReleaseEvent(QKeyEvent* event) { event->ignore(); }
-
-RoutingAllButton::RoutingAllButton(std::function<bool()> onPress, std::function<void()> onRelease,
-                                   QWidget* parent)
-    : QPushButton(parent), onPress_(std::move(onPress)), onRelease_(std::move(onRelease)) {
-    setFocusPolicy(Qt::NoFocus);
-    setAutoDefault(false);
-}
-
-void RoutingAllButton::mousePressEvent(QMouseEvent* event) {
-    pressTaken_ = onPress_ && onPress_();
-    if (pressTaken_ && event->button() == Qt::LeftButton)
-        QPushButton::mousePressEvent(event);
-    else
-        event->accept();
-}
-
-void RoutingAllButton::mouseReleaseEvent(QMouseEvent* event) {
-    const bool taken = pressTaken_;
-    pressTaken_ = false;
-    if (event->button() == Qt::LeftButton && isDown())
-        QPushButton::mouseReleaseEvent(event);
-    else
-        event->accept();
-    if (taken && onRelease_) onRelease_();
-}
-
-void RoutingAllButton::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
-
-void RoutingAllButton::keyPressEvent(QKeyEvent* event) { event->ignore(); }
-void RoutingAllButton::keyReleaseEvent(QKeyEvent* event) { event->ignore(); }
 
 // ---- layout ------------------------------------------------------------------
 

@@ -10,26 +10,47 @@
 #include "routing/RoutingWord.h"
 
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <array>
 #include <functional>
 
 namespace qk {
 
-// A routing-point box: the window acts on its mouse press and release only;
-// it takes no focus and no keyboard toggle.
-class RoutingCheckBox : public QCheckBox {
-    Q_OBJECT
+// A control the window drives from its mouse press and release only: the
+// press handler says whether the control takes the click at all (only a left
+// press lets it react as a button would); the release handler runs after the
+// control has taken the click. It takes no focus and no keyboard toggle.
+template <class Base>
+class MouseOnlyControl : public Base {
 public:
-    // `onPress` says whether the box takes the click at all.
-    RoutingCheckBox(std::function<bool()> onPress, std::function<void()> onRelease, QWidget* parent);
+    MouseOnlyControl(std::function<bool()> onPress, std::function<void()> onRelease, QWidget* parent)
+        : Base(parent), onPress_(std::move(onPress)), onRelease_(std::move(onRelease)) {
+        this->setFocusPolicy(Qt::NoFocus);
+    }
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override {
+        pressTaken_ = onPress_ && onPress_();
+        if (pressTaken_ && event->button() == Qt::LeftButton)
+            Base::mousePressEvent(event);
+        else
+            event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        const bool taken = pressTaken_;
+        pressTaken_ = false;
+        // A box toggles here, so the column is read after it has taken the click.
+        if (event->button() == Qt::LeftButton && this->isDown())
+            Base::mouseReleaseEvent(event);
+        else
+            event->accept();
+        if (taken && onRelease_) onRelease_();
+    }
+    void mouseDoubleClickEvent(QMouseEvent* event) override { mousePressEvent(event); }
+    void keyPressEvent(QKeyEvent* event) override { event->ignore(); }
+    void keyReleaseEvent(QKeyEvent* event) override { event->ignore(); }
 
 private:
     std::function<bool()> onPress_;
@@ -37,23 +58,22 @@ private:
     bool pressTaken_ = false;
 };
 
-// An ALL button: acts on the mouse press and release only, no keyboard.
-class RoutingAllButton : public QPushButton {
-    Q_OBJECT
+// A routing-point box.
+class RoutingCheckBox : public MouseOnlyControl<QCheckBox> {
 public:
-    RoutingAllButton(std::function<bool()> onPress, std::function<void()> onRelease, QWidget* parent);
+    RoutingCheckBox(std::function<bool()> onPress, std::function<void()> onRelease, QWidget* parent)
+        : MouseOnlyControl(std::move(onPress), std::move(onRelease), parent) {
+        setText(QStringLiteral("Check1"));
+    }
+};
 
-protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
-
-private:
-    std::function<bool()> onPress_;
-    std::function<void()> onRelease_;
-    bool pressTaken_ = false;
+// An ALL button.
+class RoutingAllButton : public MouseOnlyControl<QPushButton> {
+public:
+    RoutingAllButton(std::function<bool()> onPress, std::function<void()> onRelease, QWidget* parent)
+        : MouseOnlyControl(std::move(onPress), std::move(onRelease), parent) {
+        setAutoDefault(false);
+    }
 };
 
 class UtilityBusRoutingForm : public ChildForm {
