@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 #include "link/AboutForm.h"
+#include "link/LinkForms.h"
 #include "link/ModuleVariables.h"
 #include "platform/Services.h"
 #include "routing/RoutingForms.h"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(platform::applicationTitle());
     QApplication::setWindowIcon(qk::programIcon());
     Module1::reset();
+    qk::registerLinkForms();
     qk::registerRoutingForms();
     MainForm mainForm;
     // The start-up steps are the main window's load step: they run before it shows.

@@ -1,0 +1,103 @@
+#include "link/ChangeConsoleIdForm.h"
+
+#include "link/AboutForm.h"
+#include "link/ConsoleFrame.h"
+#include "link/LinkForms.h"
+#include "link/MainWindowHooks.h"
+#include "link/ModuleVariables.h"
+#include "link/Numeric.h"
+#include "platform/Layout.h"
+
+#include <QFont>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace qk {
+
+ChangeConsoleIdForm::ChangeConsoleIdForm(QWidget* parent) : ChildForm(parent) {
+    setObjectName(QStringLiteral("Form9"));
+    setWindowTitle(QStringLiteral("Change Console ID"));
+    setWindowIcon(programIcon());
+    setFixedSize(platform::twipsSize(4680, 3195));
+
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    setFont(font);
+
+    text_ = new QLineEdit(this);
+    text_->setObjectName(QStringLiteral("Text1"));
+    platform::placeTwips(text_, 240, 120, 2655, 495);
+
+    combo_ = new SimpleCombo(this);
+    combo_->setObjectName(QStringLiteral("Combo1"));
+    combo_->setEditText(QStringLiteral("Select New Console ID"));
+    combo_->placeTwips(240, 960, 4095, 1140);
+
+    change_ = new QPushButton(QStringLiteral("Change ID"), this);
+    change_->setObjectName(QStringLiteral("Command1"));
+    platform::placeTwips(change_, 1560, 2400, 1215, 615);
+    connect(change_, &QPushButton::clicked, this, &ChangeConsoleIdForm::changeClicked);
+    setTabOrder(text_, combo_);
+    setTabOrder(combo_, change_);
+
+    link_.setLineHandler([this](const ReplyLine& line) { lineReceived(line); });
+    link_.setRefusalHandler([this] { identified_ = false; });
+}
+
+void ChangeConsoleIdForm::showCurrentId() {
+    text_->setText(QStringLiteral("Current Console ID is  ") + QString::number(Module1::ConsoleId));
+}
+
+void ChangeConsoleIdForm::load() {
+    moveToTopLeft();
+    showCurrentId();
+    QStringList entries;
+    for (int id = 1; id <= 255; ++id) entries << QStringLiteral("New Console ID will be %1").arg(id);
+    combo_->setEntries(entries);
+    combo_->setEditText(QStringLiteral("Select New ID"));
+    if (!link_.OpenConsolePort()) return;
+    // The window opens from a menu that only an identified console enables.
+    identified_ = Module1::ConsoleId > 0;
+    setOwnMenuItemEnabled(false);
+}
+
+void ChangeConsoleIdForm::unload() {
+    link_.closeAtUnload();
+    if (identified_) {
+        setMenusEnabled({QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSw"),
+                         QStringLiteral("mnuPreFaderLevel"), QStringLiteral("mnuOutputLevel"),
+                         QStringLiteral("mnuChannelSets"), QStringLiteral("mnucommunicate")},
+                        true);
+    }
+    setOwnMenuItemEnabled(true);
+}
+
+void ChangeConsoleIdForm::changeClicked() {
+    const int row = combo_->selectedRow();
+    if (row < 0 || row > 254) return;
+    // A window whose port failed to open, or that was refused, writes nothing.
+    if (!link_.portOpen() || link_.refused()) return;
+    const int newId = row + 1;
+    const QByteArray setId = ConsoleFrame(Command::SetConsoleId, {}, HexByte(newId));
+    if (setId.isEmpty()) return;
+
+    change_->setEnabled(false);
+    if (Module1::ConsoleId < 16) link_.pause();
+    link_.send(setId);
+    Module1::setConsole(newId);
+    identified_ = false;
+    setMainCaption(QString::fromLatin1(kLinkLostCaption));
+    link_.pause();
+    link_.send(ReadRequest(Command::IdentifyConsole));
+}
+
+void ChangeConsoleIdForm::lineReceived(const ReplyLine& line) {
+    if (line.echo() != Command::IdentifyConsole) return;
+    setMainCaption(ConsoleStatusCaption(Module1::ConsoleId, line));
+    change_->setEnabled(true);
+    showCurrentId();
+    if (line.field(1, 2) == HexByte(Module1::ConsoleId) && !link_.refused()) identified_ = true;
+}
+
+}  // namespace qk

@@ -1,0 +1,113 @@
+#include "link/ConsoleSelectionForm.h"
+
+#include "link/AboutForm.h"
+#include "link/ConsoleFrame.h"
+#include "link/LinkForms.h"
+#include "link/MainWindowHooks.h"
+#include "link/ModuleVariables.h"
+#include "link/Numeric.h"
+#include "platform/Layout.h"
+#include "platform/Services.h"
+
+#include <QFont>
+#include <QPushButton>
+
+namespace qk {
+
+const char* const kConsoleNotFound =
+    "Console not found. Choose another console or press \"Selector\" buttons \"7\" and \"8\" on console "
+    "together for 5 seconds.";
+
+ConsoleSelectionForm::ConsoleSelectionForm(QWidget* parent) : ChildForm(parent), timer_(this) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Console Selection"));
+    setWindowIcon(programIcon());
+    setFixedSize(platform::twipsSize(4020, 2355));
+
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    setFont(font);
+
+    combo_ = new SimpleCombo(this);
+    combo_->setObjectName(QStringLiteral("Combo1"));
+    combo_->setEditText(QStringLiteral("Select Console"));
+    combo_->placeTwips(120, 120, 2895, 1140);
+    connect(combo_, &SimpleCombo::entryClicked, this, &ConsoleSelectionForm::entryClicked);
+
+    select_ = new QPushButton(QStringLiteral("Select"), this);
+    select_->setObjectName(QStringLiteral("Command1"));
+    platform::placeTwips(select_, 960, 1680, 1095, 495);
+    connect(select_, &QPushButton::clicked, this, &ConsoleSelectionForm::selectClicked);
+    setTabOrder(combo_, select_);
+
+    timer_.setSingleShot(true);
+    connect(&timer_, &platform::GuardedTimer::timeout, this, &ConsoleSelectionForm::identifyTimedOut);
+
+    link_.setLineHandler([this](const ReplyLine& line) { lineReceived(line); });
+    // One failure, one message: a refusal ends the wait for an answer.
+    link_.setRefusalHandler([this] { timer_.stop(); });
+}
+
+void ConsoleSelectionForm::load() {
+    Module1::ConsoleId = 0;
+    select_->setEnabled(true);
+    QStringList entries;
+    for (int id = 1; id <= 255; ++id) entries << QStringLiteral("Console %1").arg(id);
+    combo_->setEntries(entries);
+    combo_->setEditText(QStringLiteral("Select Console"));
+    link_.OpenConsolePort();
+}
+
+void ConsoleSelectionForm::entryClicked(int row) {
+    if (row < 0 || row > 254) return;
+    Module1::ConsoleId = static_cast<qint16>(row + 1);
+}
+
+void ConsoleSelectionForm::selectClicked() {
+    if (Module1::ConsoleId <= 0) return;
+    if (!link_.portOpen() && !link_.OpenConsolePort()) return;
+    select_->setEnabled(false);
+    Module1::ConsoleIdHex = HexNoPad(Module1::ConsoleId);
+    if (Module1::ConsoleId < 16) link_.pause();
+    link_.send(ReadRequest(Command::IdentifyConsole));
+    timer_.start(kIdentifyTimeoutMs);
+}
+
+void ConsoleSelectionForm::lineReceived(const ReplyLine& line) {
+    // Only a well-formed console ID names a console; anything else is noise.
+    if (!line.isHexField(1, 2)) return;
+    const int id = line.hexField(1, 2);
+    if (id < 1 || id > 255) return;
+
+    if (select_->isEnabled()) {
+        // A console announcing itself.
+        select_->setEnabled(false);
+        link_.pause();
+        Module1::setConsole(id);
+        link_.send(ReadRequest(Command::IdentifyConsole));
+        return;
+    }
+    if (line.echo() != Command::IdentifyConsole) return;
+
+    timer_.stop();
+    Module1::setConsole(id);
+    setMainCaption(ConsoleStatusCaption(Module1::ConsoleId, line));
+    hideForm();
+    // The console menus with "PreFader Level", and the two items a lost link
+    // disabled, so the identified console is reachable in full again.
+    setMenusEnabled({QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSws"),
+                     QStringLiteral("mnuPreFaderLevel"), QStringLiteral("mnuOutputLevels"),
+                     QStringLiteral("mnuChannelSets"), QStringLiteral("mnucommunicate"),
+                     QStringLiteral("mnuEightPosSw"), QStringLiteral("mnuOutputLevel")},
+                    true);
+}
+
+void ConsoleSelectionForm::identifyTimedOut() {
+    timer_.stop();
+    if (link_.refused()) return;
+    platform::showMessage(this, QString::fromLatin1(kConsoleNotFound), platform::BoxIcon::Information);
+    select_->setEnabled(true);
+}
+
+}  // namespace qk

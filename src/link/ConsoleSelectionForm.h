@@ -1,0 +1,50 @@
+#pragma once
+// ConsoleSelectionForm (Form1, "Console Selection"): the user picks one of the
+// 255 console IDs and presses "Select"; the window identifies that console,
+// puts its number and versions into the main window's title and enables the
+// console menus. A console may also announce itself with a line of its own.
+
+#include "link/ChildForm.h"
+#include "link/ConsoleLink.h"
+#include "platform/GuardedTimer.h"
+
+class QPushButton;
+
+namespace qk {
+
+class SimpleCombo;
+
+class ConsoleSelectionForm : public ChildForm {
+    Q_OBJECT
+public:
+    static constexpr int kIdentifyTimeoutMs = 500;
+
+    explicit ConsoleSelectionForm(QWidget* parent = nullptr);
+
+    // ConsoleId := 0, "Select" enabled, the list filled, the port opened.
+    void load() override;
+
+    SimpleCombo* list() const { return combo_; }
+    QPushButton* selectButton() const { return select_; }
+    ConsoleLink& link() { return link_; }
+    bool identifyPending() const { return timer_.isActive(); }
+
+    // The Click handler of Combo1: ConsoleId := entry position + 1.
+    void entryClicked(int row);
+    // The Click handler of Command1 ("Select").
+    void selectClicked();
+
+private:
+    void lineReceived(const ReplyLine& line);
+    void identifyTimedOut();
+
+    SimpleCombo* combo_;
+    QPushButton* select_;
+    platform::GuardedTimer timer_;
+    ConsoleLink link_{this, RefusalForm::ConsoleSelection};
+};
+
+// "Console not found. ..." shown when no console answers in time.
+extern const char* const kConsoleNotFound;
+
+}  // namespace qk

@@ -1,0 +1,52 @@
+#pragma once
+// The console selection, console ID change and termination windows: their
+// registration with the menu commands, and what two of them share.
+
+#include <QComboBox>
+#include <QString>
+
+class QListView;
+
+namespace qk {
+
+class ReplyLine;
+
+// Registers Form1 under "mnuSelectConsole", Form9 under "mnuCngConsID" and
+// Form10 under "mnuserportterm".
+void registerLinkForms();
+
+// The main window's title after an identify reply: the console number and the
+// version characters at p+5 to p+8 of `line`. Only characters before the
+// line's first carriage return are taken, and no control character.
+QString ConsoleStatusCaption(int consoleId, const ReplyLine& line);
+
+// A list with a text field above it and its entries always shown beneath. The
+// combo box is the text field and holds the entries; the list beside it shows
+// them. A user's choice of an entry raises entryClicked; entries selected or
+// texts set from code raise nothing.
+class SimpleCombo : public QComboBox {
+    Q_OBJECT
+public:
+    explicit SimpleCombo(QWidget* parent);
+
+    // Places the text field and the list in this rectangle (twips).
+    void placeTwips(int left, int top, int width, int height);
+    // Replaces the entries; none is selected afterwards.
+    void setEntries(const QStringList& entries);
+    // The position of the selected entry, -1 when none is.
+    int selectedRow() const;
+    QListView* list() const { return list_; }
+
+    void showPopup() override {}
+
+signals:
+    void entryClicked(int row);
+
+private:
+    void selectRow(int row);
+
+    QListView* list_;
+    bool quiet_ = false;
+};
+
+}  // namespace qk

@@ -1,0 +1,109 @@
+// The three windows in the main window: start-up, "Select Console" and the
+// switch to the ID change and termination windows.
+
+#include "FakePlatform.h"
+#include "LinkFormDriver.h"
+#include "app/MainForm.h"
+#include "link/ChangeConsoleIdForm.h"
+#include "link/ConsoleSelectionForm.h"
+#include "link/FormCatalog.h"
+#include "link/ModuleVariables.h"
+#include "link/SerialPortTerminationForm.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+using Entries = std::vector<std::string>;
+
+namespace {
+
+const QStringList kConsoleMenus{"mnuUtilBusBusses", "mnuEightPosSws", "mnuChannelSets", "mnuOutputLevels",
+                                "mnucommunicate"};
+
+class LinkFormsMainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Module1::reset();
+        qk::registerLinkForms();
+        main = std::make_unique<MainForm>();
+        main->show();
+        main->startUp();
+    }
+    void TearDown() override {
+        main.reset();
+        for (const char* item : {"mnuSelectConsole", "mnuCngConsID", "mnuserportterm"})
+            qk::registerForm(QString::fromLatin1(item), {});
+    }
+    template <class T>
+    T* form(const char* item) const {
+        return qobject_cast<T*>(main->loadedForm(QString::fromLatin1(item)));
+    }
+    qk::ConsoleSelectionForm* selection() const { return form<qk::ConsoleSelectionForm>("mnuSelectConsole"); }
+    bool anyConsoleMenuEnabled() const {
+        for (const QString& name : kConsoleMenus)
+            if (main->menuAction(name)->isEnabled()) return true;
+        return false;
+    }
+
+    fakes::FakePlatform fake;
+    std::unique_ptr<MainForm> main;
+};
+
+TEST_F(LinkFormsMainFormTest, StartUpShowsConsoleSelectionAndSelectConsoleShowsItAgainAsItStands) {
+    ASSERT_TRUE(selection());
+    EXPECT_TRUE(selection()->formVisible());
+    EXPECT_TRUE(selection()->selectButton()->isEnabled());
+    EXPECT_EQ(selection()->list()->currentText(), "Select Console");
+    EXPECT_FALSE(anyConsoleMenuEnabled());
+
+    drive::clickEntry(selection()->list(), 11);
+    drive::click(selection()->selectButton());
+    fake.port()->deliver("[0C011234\r");
+    EXPECT_FALSE(selection()->formVisible());
+    EXPECT_TRUE(main->caption().contains("Console Number 12 "));
+    EXPECT_TRUE(main->menuReachable("mnuPreFaderLevel"));
+    EXPECT_TRUE(main->menuReachable("mnuserportterm"));
+
+    fake.wire.clear();
+    ASSERT_TRUE(main->clickMenu("mnuSelectConsole"));
+    auto* again = selection();
+    EXPECT_TRUE(again->formVisible());
+    EXPECT_TRUE(again->selectButton()->isEnabled());
+    EXPECT_EQ(again->list()->currentText(), "Select Console");
+    EXPECT_EQ(again->list()->count(), 255);
+    EXPECT_TRUE(again->link().portOpen());
+    EXPECT_EQ(main->caption(), "Quorvanta-K Control Software");
+    EXPECT_FALSE(anyConsoleMenuEnabled());
+    // The chosen console carries over: "Select" identifies it again.
+    drive::click(again->selectButton());
+    EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[0C01<CR>"}));
+}
+
+TEST_F(LinkFormsMainFormTest, ChangeConsoleIdThenTerminationAddressesTheNewId) {
+    drive::clickEntry(selection()->list(), 4);
+    drive::click(selection()->selectButton());
+    fake.port()->deliver("[05011032\r");
+
+    ASSERT_TRUE(main->clickMenu("mnuCngConsID"));
+    EXPECT_FALSE(selection());
+    auto* change = form<qk::ChangeConsoleIdForm>("mnuCngConsID");
+    ASSERT_TRUE(change);
+    EXPECT_FALSE(main->menuAction("mnuCngConsID")->isEnabled());
+    drive::clickEntry(change->list(), 11);
+    drive::click(change->changeButton());
+    fake.port()->deliver("[0C011234\r");
+    EXPECT_TRUE(main->caption().contains("Console Number 12 "));
+
+    fake.wire.clear();
+    ASSERT_TRUE(main->clickMenu("mnuserportterm"));
+    EXPECT_FALSE(form<qk::ChangeConsoleIdForm>("mnuCngConsID"));
+    EXPECT_TRUE(main->menuAction("mnuCngConsID")->isEnabled());
+    auto* termination = form<qk::SerialPortTerminationForm>("mnuserportterm");
+    ASSERT_TRUE(termination);
+    EXPECT_EQ(fake.wire.entries(), Entries{"[0C0B<CR>"});
+    EXPECT_FALSE(main->menuAction("mnuserportterm")->isEnabled());
+    EXPECT_EQ(fake.openPortCount(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,248 @@
+// ConsoleSelectionForm (Form1) with the serial double: the identify exchange,
+// its pause rule, the answer, the announcement, the no-answer message and the
+// refusal.
+
+#include "FakeMainWindow.h"
+#include "FakePlatform.h"
+#include "LinkFormDriver.h"
+#include "link/ConsoleSelectionForm.h"
+#include "link/ModuleVariables.h"
+
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using qk::ConsoleSelectionForm;
+using Entries = std::vector<std::string>;
+
+namespace {
+
+const char* const kNotFound =
+    "Console not found. Choose another console or press \"Selector\" buttons \"7\" and \"8\" on console "
+    "together for 5 seconds.";
+
+class ConsoleSelectionFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Module1::reset();
+        form = std::make_unique<ConsoleSelectionForm>();
+        form->show();
+        form->load();
+    }
+    // Picks console `id` from the list and presses "Select".
+    void select(int id) {
+        drive::clickEntry(form->list(), id - 1);
+        drive::click(form->selectButton());
+    }
+    bool selectEnabled() const { return form->selectButton()->isEnabled(); }
+    void deliver(const char* text) { fake.port()->deliver(text); }
+    bool waitForBox() {
+        return QTest::qWaitFor([&] { return !fake.boxes.empty(); }, 3000);
+    }
+
+    fakes::FakePlatform fake;
+    fakes::FakeMainWindow main;
+    std::unique_ptr<ConsoleSelectionForm> form;
+};
+
+TEST_F(ConsoleSelectionFormTest, LoadFillsTheListOpensThePortAndSendsNothing) {
+    EXPECT_EQ(form->windowTitle(), "Console Selection");
+    EXPECT_EQ(form->list()->count(), 255);
+    EXPECT_EQ(form->list()->itemText(0), "Console 1");
+    EXPECT_EQ(form->list()->itemText(254), "Console 255");
+    EXPECT_EQ(form->list()->currentText(), "Select Console");
+    EXPECT_EQ(form->selectButton()->text(), "Select");
+    EXPECT_TRUE(selectEnabled());
+    EXPECT_EQ(Module1::ConsoleId, 0);
+    EXPECT_TRUE(form->link().portOpen());
+    EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_TRUE(fake.pointerHistory.empty());
+    EXPECT_TRUE(main.events.isEmpty());
+}
+
+TEST_F(ConsoleSelectionFormTest, SelectWithNoEntryChosenDoesNothing) {
+    drive::click(form->selectButton());
+    EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_TRUE(selectEnabled());
+    EXPECT_FALSE(form->identifyPending());
+}
+
+TEST_F(ConsoleSelectionFormTest, ClickingAnEntryChangesConsoleIdButNotItsHexUntilSelect) {
+    Module1::ConsoleIdHex = QStringLiteral("3");
+    drive::clickEntry(form->list(), 199);
+    EXPECT_EQ(Module1::ConsoleId, 200);
+    EXPECT_EQ(Module1::ConsoleIdHex, "3");
+    EXPECT_TRUE(fake.wire.entries().empty());
+    drive::click(form->selectButton());
+    EXPECT_EQ(Module1::ConsoleIdHex, "C8");
+}
+
+TEST_F(ConsoleSelectionFormTest, IdentifyIsPrecededByAPauseOnlyBelowSixteen) {
+    const struct {
+        int id;
+        Entries wire;
+    } cases[] = {
+        {1, {"pause 35", "[0101<CR>"}},
+        {9, {"pause 35", "[0901<CR>"}},
+        {15, {"pause 35", "[0F01<CR>"}},
+        {16, {"[1001<CR>"}},
+        {200, {"[C801<CR>"}},
+        {255, {"[FF01<CR>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        fake.wire.clear();
+        form->selectButton()->setEnabled(true);
+        select(c.id);
+        EXPECT_EQ(fake.wire.entries(), c.wire);
+        EXPECT_FALSE(selectEnabled());
+        EXPECT_TRUE(form->identifyPending());
+    }
+}
+
+TEST_F(ConsoleSelectionFormTest, TheAnswerSetsTheTitleHidesTheWindowAndEnablesTheConsoleMenus) {
+    // A link lost earlier left the two items disabled.
+    main.menus["mnuEightPosSw"] = false;
+    main.menus["mnuOutputLevel"] = false;
+    select(12);
+    deliver("[0C011234\r");
+    EXPECT_EQ(main.caption,
+              "Quorvanta-K Control Software     Console Number 12     Console Software Version  1.23     "
+              "Bootloader Version   4");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->identifyPending());
+    EXPECT_TRUE(form->link().portOpen());
+    EXPECT_FALSE(selectEnabled());
+    for (const char* item : {"mnuUtilBusBusses", "mnuEightPosSws", "mnuPreFaderLevel", "mnuOutputLevels",
+                             "mnuChannelSets", "mnucommunicate", "mnuEightPosSw", "mnuOutputLevel"})
+        EXPECT_TRUE(main.enabled(item)) << item;
+    EXPECT_EQ(fake.wire.frames(), Entries{"[0C01<CR>"});
+}
+
+TEST_F(ConsoleSelectionFormTest, TheConsoleThatAnswersIsAdopted) {
+    select(5);
+    deliver("junk[07011032\r[0901\r");
+    EXPECT_EQ(Module1::ConsoleId, 7);
+    EXPECT_EQ(Module1::ConsoleIdHex, "7");
+    EXPECT_TRUE(main.caption.contains("Console Number 7     Console Software Version  1.03     Bootloader Version   2"));
+}
+
+TEST_F(ConsoleSelectionFormTest, VersionCharactersStopAtTheFirstCarriageReturn) {
+    const struct {
+        const char* reply;
+        const char* tail;
+    } cases[] = {
+        {"[0501\r", "Console Software Version  .     Bootloader Version   "},
+        {"[05011\r23", "Console Software Version  1.     Bootloader Version   "},
+        {"[0501A\tBC\r", "Console Software Version  A.B     Bootloader Version   C"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        form->selectButton()->setEnabled(true);
+        select(5);
+        deliver(c.reply);
+        EXPECT_TRUE(main.caption.endsWith(QString::fromLatin1(c.tail))) << main.caption.toStdString();
+    }
+}
+
+TEST_F(ConsoleSelectionFormTest, ALineWithoutAWellFormedConsoleIdIsDropped) {
+    const char* const noise[] = {"[0c011234\r", "[00011234\r", "[G1011234\r", "[5\r", "hello\r", "\r"};
+    // Pending: the line is no answer, and the wait goes on.
+    select(5);
+    for (const char* line : noise) deliver(line);
+    EXPECT_TRUE(form->identifyPending());
+    EXPECT_EQ(Module1::ConsoleId, 5);
+    EXPECT_TRUE(main.events.isEmpty());
+    // Idle: the line is no announcement.
+    ASSERT_TRUE(waitForBox());
+    fake.wire.clear();
+    for (const char* line : noise) deliver(line);
+    EXPECT_TRUE(selectEnabled());
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+TEST_F(ConsoleSelectionFormTest, AnAnswerWithAnotherCodeLeavesTheTimerToReportNoConsole) {
+    select(5);
+    deliver("[050B02\r");
+    EXPECT_TRUE(form->identifyPending());
+    EXPECT_FALSE(selectEnabled());
+    ASSERT_TRUE(waitForBox());
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, kNotFound);
+    EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::Information);
+    EXPECT_EQ(fake.boxes[0].title, "");
+    EXPECT_TRUE(selectEnabled());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(Module1::ConsoleId, 5);
+}
+
+TEST_F(ConsoleSelectionFormTest, AfterTheTimeoutALateAnswerIsAnAnnouncementIdentifiedAfterAPause) {
+    select(5);
+    ASSERT_TRUE(waitForBox());
+    fake.wire.clear();
+    deliver("[07011032\r");
+    EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[0701<CR>"}));
+    EXPECT_FALSE(selectEnabled());
+    EXPECT_FALSE(form->identifyPending());
+    EXPECT_EQ(Module1::ConsoleIdHex, "7");
+    // The console's answer completes the selection.
+    deliver("[07011032\r");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(main.caption.contains("Console Number 7 "));
+    EXPECT_EQ(fake.wire.frames(), Entries{"[0701<CR>"});
+    // An announcement from console 200 is identified after the pause too.
+    form->selectButton()->setEnabled(true);
+    fake.wire.clear();
+    deliver("[C8011032\r");
+    EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[C801<CR>"}));
+}
+
+TEST_F(ConsoleSelectionFormTest, ARefusalGivesOneMessageHidesTheWindowAndStopsTheWait) {
+    select(5);
+    fake.wire.clear();
+    deliver("NA");
+    deliver("K");
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
+    EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::Information);
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->link().portOpen());
+    EXPECT_FALSE(form->identifyPending());
+    EXPECT_TRUE(main.events.isEmpty());
+    EXPECT_TRUE(fake.pointerHistory.empty());
+    EXPECT_TRUE(fake.wire.entries().empty());
+
+    // "Select Console" shows it again; "Select" opens the port anew.
+    form->show();
+    form->selectButton()->setEnabled(true);
+    drive::click(form->selectButton());
+    EXPECT_TRUE(form->link().portOpen());
+    EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[0501<CR>"}));
+    EXPECT_EQ(fake.boxes.size(), 1u);
+}
+
+TEST_F(ConsoleSelectionFormTest, APortThatCannotBeOpenedSendsNothing) {
+    fake.failingPorts = {1};
+    ConsoleSelectionForm other;
+    other.show();
+    other.load();
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
+    EXPECT_FALSE(other.isVisible());
+    EXPECT_EQ(main.comPortLoads, 1);
+
+    other.show();
+    drive::clickEntry(other.list(), 4);
+    drive::click(other.selectButton());
+    EXPECT_EQ(fake.boxes.size(), 2u);
+    EXPECT_EQ(main.comPortLoads, 2);
+    EXPECT_TRUE(other.selectButton()->isEnabled());
+    EXPECT_FALSE(other.identifyPending());
+
+    fake.failingPorts.clear();
+    other.show();
+    drive::click(other.selectButton());
+    EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[0501<CR>"}));
+}
+
+}  // namespace

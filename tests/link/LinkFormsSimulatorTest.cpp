@@ -1,0 +1,247 @@
+// The console selection, ID change and termination windows against the
+// console simulator, through the real serial port.
+
+#include "FakeMainWindow.h"
+#include "LinkFormDriver.h"
+#include "link/ChangeConsoleIdForm.h"
+#include "link/ConsoleSelectionForm.h"
+#include "link/ModuleVariables.h"
+#include "link/SerialPortTerminationForm.h"
+#include "platform/Services.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <consolesim/scopedsimulator.h>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using Frames = std::vector<std::string>;
+
+namespace {
+
+struct Boxes : platform::MessageBoxes {
+    QStringList texts;
+    void show(QWidget*, const QString& text, platform::BoxIcon, const QString&) override { texts << text; }
+};
+
+class LinkFormsSimulatorTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Module1::reset();
+        previous = platform::installServices(platform::Services{nullptr, nullptr, &boxes, nullptr});
+    }
+    void TearDown() override { platform::installServices(previous); }
+
+    Boxes boxes;
+    fakes::FakeMainWindow main;
+    platform::Services previous;
+};
+
+const char* const kCaption12 =
+    "Quorvanta-K Control Software     Console Number 12     Console Software Version  1.23     "
+    "Bootloader Version   4";
+
+TEST_F(LinkFormsSimulatorTest, SelectIdentifiesTheConsoleAfterThePauseBelowSixteen) {
+    consolesim::ScopedSimulator console({12, 200});
+    console->setVersion(12, "123", "4");
+    qk::ConsoleSelectionForm form;
+    form.show();
+    form.load();
+
+    drive::clickEntry(form.list(), 11);
+    const auto pressed = std::chrono::steady_clock::now();
+    drive::click(form.selectButton());
+    ASSERT_TRUE(consolesim::waitFor([&] { return !form.isVisible(); }));
+    EXPECT_EQ(main.caption, kCaption12);
+    EXPECT_TRUE(main.enabled("mnucommunicate"));
+    ASSERT_EQ(console.frames(), Frames{"[0C01\r"});
+    EXPECT_GE(console.log()[0].at - pressed, 35ms);
+
+    // Console 200 is identified the same way, without the pause.
+    form.show();
+    form.selectButton()->setEnabled(true);
+    drive::clickEntry(form.list(), 199);
+    drive::click(form.selectButton());
+    ASSERT_TRUE(consolesim::waitFor([&] { return main.caption.contains("Console Number 200 "); }));
+    EXPECT_EQ(console.frames(), (Frames{"[0C01\r", "[C801\r"}));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(LinkFormsSimulatorTest, AConsoleAnsweringForAnotherIsAdopted) {
+    consolesim::ScopedSimulator console({5, 7});
+    consolesim::Faults faults;
+    faults.noAnswer = true;
+    console->setFaults(faults);
+    qk::ConsoleSelectionForm form;
+    form.show();
+    form.load();
+    drive::clickEntry(form.list(), 4);
+    drive::click(form.selectButton());
+    console->clearFaults();
+    console->announce(7);
+    ASSERT_TRUE(consolesim::waitFor([&] { return !form.isVisible(); }));
+    EXPECT_EQ(Module1::ConsoleId, 7);
+    EXPECT_TRUE(main.caption.contains("Console Number 7 "));
+    EXPECT_EQ(console.frames(), Frames{"[0501\r"});
+}
+
+TEST_F(LinkFormsSimulatorTest, SilenceGivesTheMessageAndALaterAnnouncementIsIdentified) {
+    consolesim::ScopedSimulator console({5});
+    qk::ConsoleSelectionForm form;
+    form.show();
+    form.load();
+    drive::clickEntry(form.list(), 2);
+    drive::click(form.selectButton());
+    ASSERT_TRUE(consolesim::waitFor([&] { return !boxes.texts.isEmpty(); }));
+    EXPECT_EQ(boxes.texts, QStringList{QString::fromLatin1(qk::kConsoleNotFound)});
+    EXPECT_TRUE(form.selectButton()->isEnabled());
+    EXPECT_TRUE(form.isVisible());
+
+    console->announce(5);
+    ASSERT_TRUE(consolesim::waitFor([&] { return !form.isVisible(); }));
+    EXPECT_TRUE(main.caption.contains("Console Number 5 "));
+    EXPECT_EQ(console.frames(), (Frames{"[0301\r", "[0501\r"}));
+    EXPECT_EQ(boxes.texts.size(), 1);
+}
+
+TEST_F(LinkFormsSimulatorTest, ARefusalInConsoleSelectionGivesOneMessageAndNothingAfterIt) {
+    consolesim::ScopedSimulator console({5});
+    consolesim::Faults faults;
+    faults.nakCommand = "01";
+    console->setFaults(faults);
+    qk::ConsoleSelectionForm form;
+    form.show();
+    form.load();
+    drive::clickEntry(form.list(), 4);
+    drive::click(form.selectButton());
+    ASSERT_TRUE(consolesim::waitFor([&] { return !boxes.texts.isEmpty(); }));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(form.link().portOpen());
+    // No "Console not found" follows.
+    EXPECT_FALSE(consolesim::waitFor([&] { return boxes.texts.size() > 1; }, 800ms));
+    EXPECT_EQ(boxes.texts, QStringList{"Incorrect Communication With Console"});
+    EXPECT_EQ(console.frames(), Frames{"[0501\r"});
+}
+
+TEST_F(LinkFormsSimulatorTest, ChangeIdMovesTheConsoleAndTheTitleFollowsItsAnswer) {
+    consolesim::ScopedSimulator console({5});
+    console->setVersion(5, "123", "4");
+    Module1::setConsole(5);
+    qk::ChangeConsoleIdForm form;
+    form.show();
+    form.load();
+    drive::clickEntry(form.list(), 11);
+    drive::click(form.changeButton());
+    EXPECT_EQ(main.caption, "Quorvanta-K");
+    ASSERT_TRUE(consolesim::waitFor([&] { return main.caption == kCaption12; }));
+    EXPECT_EQ(console->consoleIds(), std::vector<int>{12});
+    EXPECT_EQ(form.currentIdText()->text(), "Current Console ID is  12");
+    EXPECT_TRUE(form.changeButton()->isEnabled());
+    const auto log = console.log();
+    ASSERT_EQ(console.frames(), (Frames{"[05010C\r", "[0C01\r"}));
+    EXPECT_GE(log[1].at - log[0].at, 35ms);
+
+    main.events.clear();
+    form.unload();
+    EXPECT_TRUE(main.events.contains("enable mnuOutputLevel"));
+}
+
+TEST_F(LinkFormsSimulatorTest, ARefusedChangeIdSendsNothingMore) {
+    consolesim::ScopedSimulator console({200});
+    consolesim::Faults faults;
+    faults.nakCommand = "01";
+    console->setFaults(faults);
+    Module1::setConsole(200);
+    qk::ChangeConsoleIdForm form;
+    form.show();
+    form.load();
+    drive::clickEntry(form.list(), 2);
+    drive::click(form.changeButton());
+    ASSERT_TRUE(consolesim::waitFor([&] { return !form.isVisible(); }));
+    EXPECT_FALSE(form.link().portOpen());
+    EXPECT_EQ(boxes.texts, QStringList{"Incorrect Communication With Console"});
+    EXPECT_EQ(console.frames(), (Frames{"[C80103\r", "[0301\r"}));
+    main.events.clear();
+    form.unload();
+    EXPECT_EQ(main.events, QStringList{});
+}
+
+TEST_F(LinkFormsSimulatorTest, TerminationIsReadAtLoadAndWrittenOnARelease) {
+    consolesim::ScopedSimulator console({5});
+    console->setRegister(5, "0B", "", "02");
+    Module1::setConsole(5);
+    qk::SerialPortTerminationForm form;
+    form.show();
+    form.load();
+    ASSERT_TRUE(consolesim::waitFor([&] { return form.auxiliaryPort()->isChecked(); }));
+    EXPECT_FALSE(form.mainPort()->isChecked());
+    EXPECT_FALSE(platform::services().pointer->hourglass());
+    EXPECT_EQ(console.frames(), Frames{"[050B\r"});
+
+    drive::click(form.auxiliaryPort());
+    const auto released = std::chrono::steady_clock::now();
+    drive::click(form.mainPort());
+    ASSERT_TRUE(consolesim::waitFor([&] { return console->registerValue(5, "0B", "") == std::string("01"); }));
+    const auto log = console.log();
+    ASSERT_EQ(console.frames(), (Frames{"[050B\r", "[050B00\r", "[050B01\r"}));
+    EXPECT_GE(log[2].at - released, 35ms);
+    EXPECT_EQ(main.events, QStringList{});
+    form.unload();
+}
+
+TEST_F(LinkFormsSimulatorTest, TerminationIgnoresMalformedFlagsAndEchoes) {
+    consolesim::ScopedSimulator console({5});
+    Module1::setConsole(5);
+    const struct {
+        const char* value;
+        consolesim::Faults faults;
+    } cases[] = {
+        {"04", {}},
+        {"03", [] {
+             consolesim::Faults f;
+             f.lowerCase = true;  // "[050b03"
+             return f;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        console->setRegister(5, "0B", "", c.value);
+        console->setFaults(c.faults);
+        console->clearLog();
+        qk::SerialPortTerminationForm form;
+        form.show();
+        form.load();
+        // The reply has been taken once the pointer is back and the buffer empty.
+        ASSERT_TRUE(consolesim::waitFor(
+            [&] { return !platform::services().pointer->hourglass() && form.link().buffer().text().isEmpty(); }));
+        EXPECT_FALSE(form.mainPort()->isChecked());
+        EXPECT_FALSE(form.auxiliaryPort()->isChecked());
+        // Nothing read back: a release writes nothing.
+        drive::click(form.mainPort());
+        EXPECT_FALSE(form.mainPort()->isChecked());
+        EXPECT_EQ(console.frames(), Frames{"[050B\r"});
+        form.unload();
+    }
+}
+
+TEST_F(LinkFormsSimulatorTest, ARefusedTerminationReadLosesTheLink) {
+    consolesim::ScopedSimulator console({5});
+    consolesim::Faults faults;
+    faults.nakCommand = "0B";
+    console->setFaults(faults);
+    Module1::setConsole(5);
+    qk::SerialPortTerminationForm form;
+    form.show();
+    form.load();
+    ASSERT_TRUE(consolesim::waitFor([&] { return !form.isVisible(); }));
+    EXPECT_EQ(boxes.texts, QStringList{"Incorrect Communication With Console"});
+    EXPECT_EQ(main.caption, "Quorvanta-K");
+    EXPECT_FALSE(main.enabled("mnucommunicate"));
+    EXPECT_FALSE(platform::services().pointer->hourglass());
+    form.show();
+    drive::click(form.mainPort());
+    EXPECT_EQ(console.frames(), Frames{"[050B\r"});
+    form.unload();
+}
+
+}  // namespace

@@ -1,0 +1,185 @@
+// SerialPortTerminationForm (Form10) with the serial double: the read at
+// load, the write on a mouse release, the read-back, the pointer and the
+// refusal.
+
+#include "FakeMainWindow.h"
+#include "FakePlatform.h"
+#include "LinkFormDriver.h"
+#include "link/ModuleVariables.h"
+#include "link/SerialPortTerminationForm.h"
+
+#include <QAction>
+#include <gtest/gtest.h>
+
+using qk::SerialPortTerminationForm;
+using Entries = std::vector<std::string>;
+
+namespace {
+
+class SerialPortTerminationFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { Module1::reset(); }
+    void open(int consoleId) {
+        Module1::setConsole(consoleId);
+        form = std::make_unique<SerialPortTerminationForm>();
+        form->setOwnMenuItem(&item);
+        form->show();
+        form->load();
+    }
+    // Opened, with the console's flags read back.
+    void openWith(int consoleId, const char* reply) {
+        open(consoleId);
+        fake.port()->deliver(reply);
+        fake.wire.clear();
+    }
+    std::pair<bool, bool> boxes() const {
+        return {form->mainPort()->isChecked(), form->auxiliaryPort()->isChecked()};
+    }
+
+    fakes::FakePlatform fake;
+    fakes::FakeMainWindow main;
+    QAction item{"Serial Port Termination"};
+    std::unique_ptr<SerialPortTerminationForm> form;
+};
+
+TEST_F(SerialPortTerminationFormTest, LoadShowsTheHourglassReadsTheFlagsAndDisablesItsItem) {
+    const struct {
+        int id;
+        const char* frame;
+    } cases[] = {{5, "[050B<CR>"}, {16, "[100B<CR>"}, {200, "[C80B<CR>"}};
+    for (const auto& c : cases) {
+        fake.wire.clear();
+        open(c.id);
+        EXPECT_EQ(fake.wire.entries(), Entries{c.frame});
+        EXPECT_TRUE(fake.hourglass());
+        EXPECT_FALSE(item.isEnabled());
+        EXPECT_EQ(boxes(), std::make_pair(false, false));
+        EXPECT_EQ(form->pos(), QPoint(0, 0));
+    }
+    EXPECT_EQ(form->windowTitle(), "Serial Port Termination");
+    EXPECT_EQ(form->mainPort()->text(), "Main Serial Port");
+    EXPECT_EQ(form->auxiliaryPort()->text(), "Auxiliary Serial Port");
+    form->unload();
+    EXPECT_FALSE(fake.hourglass());
+    EXPECT_TRUE(item.isEnabled());
+    EXPECT_FALSE(form->link().portOpen());
+}
+
+TEST_F(SerialPortTerminationFormTest, TheReadBackSetsBothBoxesExactlyAndWritesNothing) {
+    open(5);
+    const struct {
+        const char* reply;
+        bool main, aux;
+    } cases[] = {
+        {"[050B03\r", true, true},   {"[050B02\r", false, true}, {"[050B01\r", true, false},
+        {"[050B00\r", false, false}, {"x[070B03\r", true, true},
+    };
+    fake.wire.clear();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        fake.port()->deliver(c.reply);
+        EXPECT_EQ(boxes(), std::make_pair(c.main, c.aux));
+    }
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+TEST_F(SerialPortTerminationFormTest, OtherLinesChangeNeitherBox) {
+    openWith(5, "[050B02\r");
+    for (const char* reply : {"[050B04\r", "[050b03\r", "[050A03\r", "[050B3\r", "[050B\r"}) {
+        SCOPED_TRACE(reply);
+        fake.port()->deliver(reply);
+        EXPECT_EQ(boxes(), std::make_pair(false, true));
+    }
+    // Only the first of two lines in one event counts.
+    fake.port()->deliver("[050B01\r[050B03\r");
+    EXPECT_EQ(boxes(), std::make_pair(true, false));
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+TEST_F(SerialPortTerminationFormTest, AMouseReleaseWritesBothBoxesAfterAPause) {
+    openWith(5, "[050B00\r");
+    drive::click(form->mainPort());
+    EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[050B01<CR>"}));
+    drive::click(form->auxiliaryPort());
+    drive::click(form->mainPort());
+    EXPECT_EQ(fake.wire.frames(), (Entries{"[050B01<CR>", "[050B03<CR>", "[050B02<CR>"}));
+
+    // A right button, or a left press taken off the box, toggles nothing and
+    // writes the boxes as they stand.
+    fake.wire.clear();
+    drive::click(form->auxiliaryPort(), Qt::RightButton);
+    QTest::mousePress(form->mainPort(), Qt::LeftButton, {}, drive::face(form->mainPort()));
+    QTest::mouseRelease(form->mainPort(), Qt::LeftButton, {}, QPoint(-50, -50));
+    EXPECT_EQ(boxes(), std::make_pair(false, true));
+    EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[050B02<CR>", "pause 35", "[050B02<CR>"}));
+}
+
+TEST_F(SerialPortTerminationFormTest, ConsoleTwoHundredBothTicked) {
+    openWith(200, "[C80B02\r");
+    drive::click(form->mainPort());
+    EXPECT_EQ(fake.wire.frames(), Entries{"[C80B03<CR>"});
+}
+
+TEST_F(SerialPortTerminationFormTest, TheBoxesTakeNoEditBeforeTheReadBackNorFromTheKeyboard) {
+    open(5);
+    fake.wire.clear();
+    drive::click(form->mainPort());
+    EXPECT_EQ(boxes(), std::make_pair(false, false));
+    fake.port()->deliver("[050B04\r");
+    drive::click(form->auxiliaryPort());
+    EXPECT_EQ(boxes(), std::make_pair(false, false));
+    EXPECT_TRUE(fake.wire.entries().empty());
+
+    fake.port()->deliver("[050B01\r");
+    form->auxiliaryPort()->setFocus();
+    QTest::keyClick(form->auxiliaryPort(), Qt::Key_Space);
+    EXPECT_EQ(boxes(), std::make_pair(true, false));
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+TEST_F(SerialPortTerminationFormTest, ThePointerReturnsWithTheFirstReceiveEvent) {
+    open(5);
+    ASSERT_TRUE(fake.hourglass());
+    fake.port()->deliver("[05");
+    EXPECT_FALSE(fake.hourglass());
+    fake.port()->deliver("0B0");
+    EXPECT_EQ(boxes(), std::make_pair(false, false));
+    fake.port()->deliver("3\r");
+    EXPECT_EQ(boxes(), std::make_pair(true, true));
+}
+
+TEST_F(SerialPortTerminationFormTest, APortThatCannotBeOpenedRestoresThePointerAndSendsNothing) {
+    fake.failingPorts = {1};
+    open(5);
+    EXPECT_FALSE(fake.hourglass());
+    EXPECT_EQ(fake.pointerHistory, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(item.isEnabled());
+    EXPECT_EQ(main.comPortLoads, 1);
+    form->show();
+    drive::click(form->mainPort());
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+TEST_F(SerialPortTerminationFormTest, ARefusalLosesTheLinkAndNothingIsSentAfterIt) {
+    openWith(5, "[050B03\r");
+    main.events.clear();
+    fake.setHourglass(true);
+    fake.port()->deliver("[05N");
+    fake.port()->deliver("AK\r");
+    EXPECT_FALSE(fake.hourglass());
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->link().portOpen());
+    EXPECT_EQ(main.events, (QStringList{"disable mnuUtilBusBusses", "disable mnuEightPosSw",
+                                        "disable mnuOutputLevel", "disable mnuChannelSets",
+                                        "disable mnucommunicate", "caption Quorvanta-K"}));
+    EXPECT_EQ(boxes(), std::make_pair(true, true));
+    form->show();
+    drive::click(form->mainPort());
+    EXPECT_EQ(boxes(), std::make_pair(true, true));
+    EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_FALSE(item.isEnabled());
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// Drives the console selection, ID change and termination windows the way a
+// user does: mouse clicks on list entries, buttons and boxes.
+
+#include "link/LinkForms.h"
+
+#include <QAbstractButton>
+#include <QListView>
+#include <QTest>
+
+namespace drive {
+
+inline void clickEntry(qk::SimpleCombo* combo, int row) {
+    QListView* list = combo->list();
+    const QModelIndex index = combo->model()->index(row, 0);
+    list->scrollTo(index);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+}
+
+// On the button's face; for a check box, on its indicator at the left.
+inline QPoint face(QAbstractButton* button) {
+    if (button->inherits("QCheckBox")) return QPoint(6, button->height() / 2);
+    return button->rect().center();
+}
+
+inline void click(QAbstractButton* button, Qt::MouseButton which = Qt::LeftButton) {
+    QTest::mouseClick(button, which, {}, face(button));
+}
+
+}  // namespace drive
