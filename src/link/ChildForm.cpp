@@ -1,6 +1,7 @@
 #include "link/ChildForm.h"
 
 #include <QAction>
+#include <QLayout>
 #include <QMdiSubWindow>
 
 namespace qk {
@@ -26,5 +27,7 @@ void ChildForm::showForm() {
 bool ChildForm::formVisible() const { return frame()->isVisible(); }
 
 void ChildForm::moveToTopLeft() { frame()->move(0, 0); }
+
+QSize ChildForm::sizeHint() const { return layout() ? QWidget::sizeHint() : size(); }
 
 }  // namespace qk

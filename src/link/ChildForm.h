@@ -33,6 +33,10 @@ public:
     // To the top left corner of the main window's client area.
     void moveToTopLeft();
 
+    // Windows are laid out by hand at their design size; that is the size
+    // their frame in the main window is given.
+    QSize sizeHint() const override;
+
 private:
     QPointer<QAction> ownMenuItem_;
 };

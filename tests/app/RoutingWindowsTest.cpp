@@ -6,6 +6,7 @@
 #include "link/FormCatalog.h"
 #include "link/MainWindowHooks.h"
 #include "link/ModuleVariables.h"
+#include "platform/Layout.h"
 #include "routing/RoutingForms.h"
 
 #include <gmock/gmock.h>
@@ -38,6 +39,10 @@ TEST_F(RoutingWindowsTest, EachCommandLoadsItsOwnInstanceAndOnlyOneIsLoaded) {
     qk::ChildForm* bus3 = main->loadedForm(QStringLiteral("mnuUtil3Alt"));
     ASSERT_TRUE(bus3);
     EXPECT_EQ(bus3->windowTitle(), QStringLiteral("Utility Bus 3 Alt Routing"));
+    // Its frame in the main window holds it at the size it was laid out at.
+    EXPECT_EQ(bus3->size(), platform::twipsSize(18855, 7650));
+    EXPECT_GE(bus3->frame()->width(), bus3->width());
+    EXPECT_GE(bus3->frame()->height(), bus3->height());
     EXPECT_FALSE(main->menuAction(QStringLiteral("mnuUtil3Alt"))->isEnabled());
     EXPECT_THAT(fake.wire.entries(), ElementsAre("[01090301<CR>"));
     EXPECT_TRUE(fake.hourglass());
