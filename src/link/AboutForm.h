@@ -1,12 +1,8 @@
 #pragma once
-// AboutForm (Form33): the About window, and the program's pictures: the
-// 32 x 32 program icon every window carries and the About window's 96 x 96
-// picture. Both pictures are drawn by the program itself.
+// AboutForm (Form33): the About window.
 
 #include "link/ChildForm.h"
-
-#include <QIcon>
-#include <QPixmap>
+#include "link/Pictures.h"
 
 class QLabel;
 
@@ -14,12 +10,6 @@ namespace qk {
 
 // The menu item that opens the About window (its own item).
 inline constexpr const char* kAboutMenuItem = "mnuAbout";
-
-// The program icon: a 32 x 32 picture of three channel faders.
-QPixmap programIconPixmap();
-QIcon programIcon();
-// The About window's 96 x 96 picture.
-QPixmap aboutPicture();
 
 class AboutForm : public ChildForm {
     Q_OBJECT

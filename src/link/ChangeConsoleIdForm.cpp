@@ -8,22 +8,15 @@
 #include "link/Numeric.h"
 #include "platform/Layout.h"
 
-#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 
 namespace qk {
 
 ChangeConsoleIdForm::ChangeConsoleIdForm(QWidget* parent) : ChildForm(parent) {
-    setObjectName(QStringLiteral("Form9"));
-    setWindowTitle(QStringLiteral("Change Console ID"));
-    setWindowIcon(programIcon());
-    setFixedSize(platform::twipsSize(4680, 3195));
+    setUpForm(QStringLiteral("Form9"), QStringLiteral("Change Console ID"), 4680, 3195);
 
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    setFont(font);
+    setFont(platform::arialFont(9.75, true));
 
     text_ = new QLineEdit(this);
     text_->setObjectName(QStringLiteral("Text1"));

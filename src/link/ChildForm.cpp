@@ -1,5 +1,8 @@
 #include "link/ChildForm.h"
 
+#include "link/Pictures.h"
+#include "platform/Layout.h"
+
 #include <QAction>
 #include <QLayout>
 #include <QMdiSubWindow>
@@ -29,5 +32,12 @@ bool ChildForm::formVisible() const { return frame()->isVisible(); }
 void ChildForm::moveToTopLeft() { frame()->move(0, 0); }
 
 QSize ChildForm::sizeHint() const { return layout() ? QWidget::sizeHint() : size(); }
+
+void ChildForm::setUpForm(const QString& formName, const QString& caption, int widthTwips, int heightTwips) {
+    setObjectName(formName);
+    setWindowTitle(caption);
+    setWindowIcon(programIcon());
+    setFixedSize(platform::twipsSize(widthTwips, heightTwips));
+}
 
 }  // namespace qk

@@ -37,6 +37,11 @@ public:
     // their frame in the main window is given.
     QSize sizeHint() const override;
 
+protected:
+    // Names the window, sets its caption and the program's icon, and fixes its
+    // client area at the given size in twips.
+    void setUpForm(const QString& formName, const QString& caption, int widthTwips, int heightTwips);
+
 private:
     QPointer<QAction> ownMenuItem_;
 };

@@ -7,7 +7,6 @@
 #include "platform/Layout.h"
 
 #include <QButtonGroup>
-#include <QFont>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
@@ -15,15 +14,9 @@
 namespace qk {
 
 ComPortSelectionForm::ComPortSelectionForm(QWidget* parent) : ChildForm(parent) {
-    setObjectName(QStringLiteral("Form11"));
-    setWindowTitle(QStringLiteral("Select Com Port"));
-    setWindowIcon(programIcon());
-    setFixedSize(platform::twipsSize(4680, 3195));
+    setUpForm(QStringLiteral("Form11"), QStringLiteral("Select Com Port"), 4680, 3195);
 
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    setFont(font);
+    setFont(platform::arialFont(9.75, true));
 
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);

@@ -9,7 +9,6 @@
 #include "platform/Layout.h"
 #include "platform/Services.h"
 
-#include <QFont>
 #include <QPushButton>
 
 namespace qk {
@@ -19,15 +18,9 @@ const char* const kConsoleNotFound =
     "together for 5 seconds.";
 
 ConsoleSelectionForm::ConsoleSelectionForm(QWidget* parent) : ChildForm(parent), timer_(this) {
-    setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("Console Selection"));
-    setWindowIcon(programIcon());
-    setFixedSize(platform::twipsSize(4020, 2355));
+    setUpForm(QStringLiteral("Form1"), QStringLiteral("Console Selection"), 4020, 2355);
 
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    setFont(font);
+    setFont(platform::arialFont(9.75, true));
 
     combo_ = new SimpleCombo(this);
     combo_->setObjectName(QStringLiteral("Combo1"));

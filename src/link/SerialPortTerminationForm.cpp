@@ -5,7 +5,6 @@
 #include "platform/Layout.h"
 #include "platform/Services.h"
 
-#include <QFont>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -57,15 +56,9 @@ void TerminationBox::keyReleaseEvent(QKeyEvent* e) {
 }
 
 SerialPortTerminationForm::SerialPortTerminationForm(QWidget* parent) : ChildForm(parent) {
-    setObjectName(QStringLiteral("Form10"));
-    setWindowTitle(QStringLiteral("Serial Port Termination"));
-    setWindowIcon(programIcon());
-    setFixedSize(platform::twipsSize(4680, 3195));
+    setUpForm(QStringLiteral("Form10"), QStringLiteral("Serial Port Termination"), 4680, 3195);
 
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(9.75);
-    font.setBold(true);
-    setFont(font);
+    setFont(platform::arialFont(9.75, true));
 
     auto* label = new QLabel(QStringLiteral("Terminate only the last console in a chain."), this);
     label->setObjectName(QStringLiteral("Label1"));

@@ -34,6 +34,14 @@ void placeTwips(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(twipsRect(left, top, width, height));
 }
 
+QFont arialFont(qreal points, bool bold) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Helvetica")});
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
 void SelectComboQuietly(QComboBox* list, int index) {
     if (!list) return;
     const QSignalBlocker blocker(list);

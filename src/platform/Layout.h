@@ -2,6 +2,7 @@
 // Window geometry given in twips (1440 to the inch: 15 to a pixel at 96 dpi),
 // quiet list selection, and the proportional resize of a window's controls.
 
+#include <QFont>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -19,6 +20,9 @@ QRect twipsRect(int left, int top, int width, int height);
 QSize twipsSize(int width, int height);
 // Places `w` at the given twips (left, top, width, height) within its parent.
 void placeTwips(QWidget* w, int left, int top, int width, int height);
+
+// Arial at the given size; a font with Arial's metrics where Arial is missing.
+QFont arialFont(qreal points, bool bold);
 
 // Selects entry `index` of `list` without raising the handler that a user's
 // choice raises; an index out of range leaves no entry selected.

@@ -39,14 +39,7 @@ const RowCaption kRowCaptions[kRoutingPoints] = {
     {"POSTFADER LEFT", 2040, 6645, 1485}, {"POSTFADER RIGHT", 1920, 7005, 1590},
 };
 
-QFont arialBold(qreal points) {
-    QFont font;
-    // Liberation Sans has Arial's metrics where Arial itself is missing.
-    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans"), QStringLiteral("Helvetica")});
-    font.setBold(true);
-    font.setPointSizeF(points);
-    return font;
-}
+QFont arialBold(qreal points) { return platform::arialFont(points, true); }
 
 QLabel* label(QWidget* parent, const QString& text, qreal points, Qt::Alignment alignment,
               int left, int top, int width, int height) {
