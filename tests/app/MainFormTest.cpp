@@ -582,16 +582,19 @@ TEST_F(MainFormTest, AnySequenceOfCommandsKeepsOneConsoleWindowAndOnePort) {
             }
             auto* console = dynamic_cast<TestConsoleWindow*>(f);
             const bool failed = console && !console->link().portOpen() && loaded.size() == 2;
-            if (!failed && !(console && console->link().refused())) ASSERT_FALSE(own->isEnabled()) << step;
+            if (!failed && !(console && console->link().refused())) {
+                ASSERT_FALSE(own->isEnabled()) << step;
+            }
         }
         // No window that is not loaded keeps its item disabled (Select Com Port
         // is enabled again by "OK" even while a new COM port window stands).
         for (const MainForm::WindowCommand& c : MainForm::windowCommands()) {
             // A refusal leaves these two disabled until a window enables them.
             if (c.formNumber == 1 || qk::LinkLossMenus().contains(QString::fromLatin1(c.menuItem))) continue;
-            if (!main->loadedForm(QString::fromLatin1(c.menuItem)))
+            if (!main->loadedForm(QString::fromLatin1(c.menuItem))) {
                 ASSERT_TRUE(main->menuAction(QString::fromLatin1(c.menuItem))->isEnabled())
                     << step << " " << c.menuItem;
+            }
         }
     }
 }
@@ -642,7 +645,9 @@ TEST_F(MainFormTest, CloseBoxOfAConsoleWindowRunsItsUnloadOnce) {
     EXPECT_EQ(fake.openPortCount(), 0);
     EXPECT_TRUE(main->loadedForms().isEmpty());
     main->close();  // nothing left to unload: no second unload
-    if (guard) EXPECT_EQ(guard->unloads, 1);
+    if (guard) {
+        EXPECT_EQ(guard->unloads, 1);
+    }
 }
 
 // ---- COM port window in the main window --------------------------------------------

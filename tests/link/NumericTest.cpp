@@ -40,7 +40,9 @@ TEST(ParseBaseNumberTest, ReadsDigitsOfTheBaseOnly) {
     for (const Case& c : cases) {
         const std::optional<double> got = ParseBaseNumber(QString::fromLatin1(c.text), c.base);
         EXPECT_EQ(got.has_value(), c.value.has_value()) << c.text << " base " << c.base;
-        if (got && c.value) EXPECT_EQ(*got, *c.value) << c.text << " base " << c.base;
+        if (got && c.value) {
+            EXPECT_EQ(*got, *c.value) << c.text << " base " << c.base;
+        }
     }
     EXPECT_EQ(HexValue(QStringLiteral("ff")), 0);
     EXPECT_EQ(HexValue(QStringLiteral("8421")), 0x8421);

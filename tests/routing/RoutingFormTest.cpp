@@ -222,8 +222,11 @@ TEST_F(RoutingWindow, ReplyOfChannel10TicksItsBoxesAndAsksForChannel11) {
     fake.port()->deliver("[0108010A8421\r");
     EXPECT_EQ(ticked(10), (std::vector<int>{1, 4, 11, 14}));
     EXPECT_EQ(fake.wire.entries(), Entries{"[0108010B<CR>"});
-    for (int n = 1; n <= 24; ++n)
-        if (n != 10) EXPECT_TRUE(ticked(n).empty());
+    for (int n = 1; n <= 24; ++n) {
+        if (n != 10) {
+            EXPECT_TRUE(ticked(n).empty()) << n;
+        }
+    }
 }
 
 TEST_F(RoutingWindow, ReplySetsTheColumnExactlyClearingAsWellAsTicking) {
