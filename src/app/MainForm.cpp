@@ -11,7 +11,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -364,17 +363,8 @@ void MainForm::showConsoleSelection(bool moveToTopLeft) {
     if (moveToTopLeft) form->moveToTopLeft();
     if (auto* select = form->findChild<QAbstractButton*>(QStringLiteral("Command1"))) select->setEnabled(true);
     form->showForm();
-    const QString text = QStringLiteral("Select Console");
-    if (auto* combo = form->findChild<QComboBox*>(QStringLiteral("Combo1"))) {
-        if (combo->isEditable()) {
-            combo->setEditText(text);
-        } else {
-            combo->setCurrentIndex(-1);
-            combo->setPlaceholderText(text);
-        }
-    } else if (auto* edit = form->findChild<QLineEdit*>(QStringLiteral("Combo1"))) {
-        edit->setText(text);
-    }
+    if (auto* combo = form->findChild<QComboBox*>(QStringLiteral("Combo1")))
+        combo->setEditText(QStringLiteral("Select Console"));
 }
 
 void MainForm::startUp() {

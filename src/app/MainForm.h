@@ -31,7 +31,7 @@ class MainForm : public QMainWindow, public qk::MainWindowHooks {
 public:
     // The catalogue name of ConsoleSelectionForm (Form1). Its window must
     // contain a button with objectName "Command1" ("Select") and a list with
-    // objectName "Combo1" (a QComboBox, or a QLineEdit for the text field):
+    // objectName "Combo1" (an editable QComboBox):
     // start-up, "Select Console" and the COM port window's "OK" enable the
     // one and set the text of the other to "Select Console".
     static constexpr const char* kConsoleSelectionItem = "mnuSelectConsole";
