@@ -2,6 +2,7 @@
 // console simulator, through the real serial port.
 
 #include "FakeMainWindow.h"
+#include "RecordedBoxes.h"
 #include "LinkFormDriver.h"
 #include "link/ChangeConsoleIdForm.h"
 #include "link/ConsoleSelectionForm.h"
@@ -19,22 +20,12 @@ using Frames = std::vector<std::string>;
 
 namespace {
 
-struct Boxes : platform::MessageBoxes {
-    QStringList texts;
-    void show(QWidget*, const QString& text, platform::BoxIcon, const QString&) override { texts << text; }
-};
-
 class LinkFormsSimulatorTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Module1::reset();
-        previous = platform::installServices(platform::Services{nullptr, nullptr, &boxes, nullptr});
-    }
-    void TearDown() override { platform::installServices(previous); }
+    void SetUp() override { Module1::reset(); }
 
-    Boxes boxes;
+    fakes::RecordedBoxes boxes;
     fakes::FakeMainWindow main;
-    platform::Services previous;
 };
 
 const char* const kCaption12 =

@@ -1,6 +1,7 @@
 // The link through the real Qt serial port, with a pseudo-terminal standing in
 // for the console's line.
 
+#include "RecordedBoxes.h"
 #include "link/ChildForm.h"
 #include "link/ConsoleFrame.h"
 #include "link/ConsoleLink.h"
@@ -163,13 +164,8 @@ TEST(SerialPtyTest, APortThatDoesNotExistIsNotOpened) {
     Module1::ComPort = 4;
     ChildForm window;
     ConsoleLink link(&window, RefusalForm::Full);
-    struct Boxes : platform::MessageBoxes {
-        QStringList texts;
-        void show(QWidget*, const QString& text, platform::BoxIcon, const QString&) override { texts << text; }
-    } boxes;
-    const platform::Services previous = platform::installServices(platform::Services{nullptr, nullptr, &boxes, nullptr});
+    fakes::RecordedBoxes boxes;
     EXPECT_FALSE(link.OpenConsolePort());
-    platform::installServices(previous);
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("PC Comm Port Not Available")});
     EXPECT_FALSE(link.portOpen());
 }

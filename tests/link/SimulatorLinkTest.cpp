@@ -1,6 +1,7 @@
 // The link core against the console simulator, through the real Qt serial port.
 
 #include "FakeMainWindow.h"
+#include "RecordedBoxes.h"
 #include "link/ChildForm.h"
 #include "link/ConsoleFrame.h"
 #include "link/ConsoleLink.h"
@@ -14,19 +15,13 @@ using namespace qk;
 
 namespace {
 
-struct Boxes : platform::MessageBoxes {
-    QStringList texts;
-    void show(QWidget*, const QString& text, platform::BoxIcon, const QString&) override { texts << text; }
-};
-
 TEST(SimulatorLinkTest, AReadRequestIsAnsweredWithOneLineAndARefusalReachesTheRefusalPath) {
     consolesim::ScopedSimulator console({5});
     console->setRegister(5, "0B", "", "02");
     Module1::reset();
     Module1::setConsole(5);
     fakes::FakeMainWindow main;
-    Boxes boxes;
-    const platform::Services previous = platform::installServices(platform::Services{nullptr, nullptr, &boxes, nullptr});
+    fakes::RecordedBoxes boxes;
 
     ChildForm window;
     window.show();
@@ -45,7 +40,6 @@ TEST(SimulatorLinkTest, AReadRequestIsAnsweredWithOneLineAndARefusalReachesTheRe
     console->setFaults(faults);
     link.send(ReadRequest(Command::Termination));
     ASSERT_TRUE(consolesim::waitFor([&] { return link.refused(); }));
-    platform::installServices(previous);
 
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Incorrect Communication With Console")});
     EXPECT_FALSE(link.portOpen());

@@ -2,6 +2,7 @@
 // serial port on a pseudo-terminal.
 
 #include "FakeMainWindow.h"
+#include "RecordedBoxes.h"
 #include "link/ModuleVariables.h"
 #include "platform/Services.h"
 #include "routing/UtilityBusRoutingForm.h"
@@ -18,22 +19,15 @@ using namespace std::chrono_literals;
 
 namespace {
 
-struct Boxes : platform::MessageBoxes {
-    QStringList texts;
-    void show(QWidget*, const QString& text, platform::BoxIcon, const QString&) override { texts << text; }
-};
-
 class RoutingOverTheLine : public ::testing::Test {
 protected:
     void SetUp() override {
         Module1::reset();
         Module1::setConsole(1);
-        previous_ = platform::installServices(platform::Services{nullptr, nullptr, &boxes, nullptr});
     }
     void TearDown() override {
         if (form) form->unload();
         form.reset();
-        platform::installServices(previous_);
         Module1::reset();
     }
 
@@ -46,11 +40,8 @@ protected:
 
     consolesim::ScopedSimulator console{{1}};
     fakes::FakeMainWindow main;
-    Boxes boxes;
+    fakes::RecordedBoxes boxes;
     std::unique_ptr<UtilityBusRoutingForm> form;
-
-private:
-    platform::Services previous_;
 };
 
 TEST_F(RoutingOverTheLine, RoadOfOneChange) {
