@@ -61,13 +61,14 @@ void ConsoleLink::receive() {
         HandleNakReply();
         return;
     }
-    if (!buffer_.holdsCarriageReturn()) {
+    if (buffer_.holdsCarriageReturn()) {
+        const ReplyLine line(buffer_.text());
+        buffer_.resetAfterLine(blankAfterLine_);
+        if (onLine_) onLine_(line);
+    } else {
         buffer_.trim();
-        return;
     }
-    const ReplyLine line(buffer_.text());
-    buffer_.resetAfterLine(blankAfterLine_);
-    if (onLine_) onLine_(line);
+    if (onReceiveEnd_ && !refused_) onReceiveEnd_();
 }
 
 void ConsoleLink::HandleNakReply() {

@@ -38,6 +38,8 @@ public:
     void setLineHandler(std::function<void(const ReplyLine&)> handler) { onLine_ = std::move(handler); }
     // Called first thing on a refusal: the window stops its timers there.
     void setRefusalHandler(std::function<void()> handler) { onRefusal_ = std::move(handler); }
+    // Called at the end of every receive event that was not a refusal.
+    void setReceiveEndHandler(std::function<void()> handler) { onReceiveEnd_ = std::move(handler); }
 
     // Opens the port on ComPort unless it is open. False when it could not be
     // opened: the failure path has run and the calling handler must end.
@@ -74,6 +76,7 @@ private:
     bool lossReported_ = false;
     std::function<void(const ReplyLine&)> onLine_;
     std::function<void()> onRefusal_;
+    std::function<void()> onReceiveEnd_;
 };
 
 extern const char* const kPortNotAvailable;       // "PC Comm Port Not Available"

@@ -80,8 +80,8 @@ SerialPortTerminationForm::SerialPortTerminationForm(QWidget* parent) : ChildFor
         check1_->setEditable(false);
         check2_->setEditable(false);
     });
-    // After the link's own receive steps: the end of every receive event.
-    connect(&link_.port(), &platform::SerialControl::comm, this, &SerialPortTerminationForm::receiveEventDone);
+    // Every receive event without a refusal ends the hourglass.
+    link_.setReceiveEndHandler([] { platform::restoreDefaultPointer(); });
 }
 
 void SerialPortTerminationForm::load() {
@@ -123,11 +123,6 @@ void SerialPortTerminationForm::lineReceived(const ReplyLine& line) {
         check2_->setEditable(true);
         return;
     }
-}
-
-void SerialPortTerminationForm::receiveEventDone() {
-    if (link_.refused()) return;
-    platform::restoreDefaultPointer();
 }
 
 }  // namespace qk

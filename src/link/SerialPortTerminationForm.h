@@ -53,7 +53,6 @@ public:
 
 private:
     void lineReceived(const ReplyLine& line);
-    void receiveEventDone();
 
     TerminationBox* check1_;
     TerminationBox* check2_;
