@@ -5,55 +5,9 @@
 #include "platform/Layout.h"
 #include "platform/Services.h"
 
-#include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 
 namespace qk {
-
-namespace {
-
-bool isToggleKey(const QKeyEvent* e) { return e->key() == Qt::Key_Space || e->key() == Qt::Key_Select; }
-
-}  // namespace
-
-TerminationBox::TerminationBox(const QString& caption, QWidget* parent) : QCheckBox(caption, parent) {
-    setTristate(false);
-}
-
-void TerminationBox::mousePressEvent(QMouseEvent* e) {
-    if (!editable_) {
-        e->accept();
-        return;
-    }
-    QCheckBox::mousePressEvent(e);
-}
-
-void TerminationBox::mouseReleaseEvent(QMouseEvent* e) {
-    if (!editable_) {
-        e->accept();
-        return;
-    }
-    QCheckBox::mouseReleaseEvent(e);
-    e->accept();
-    emit mouseUp();
-}
-
-void TerminationBox::keyPressEvent(QKeyEvent* e) {
-    if (isToggleKey(e)) {
-        e->accept();
-        return;
-    }
-    QCheckBox::keyPressEvent(e);
-}
-
-void TerminationBox::keyReleaseEvent(QKeyEvent* e) {
-    if (isToggleKey(e)) {
-        e->accept();
-        return;
-    }
-    QCheckBox::keyReleaseEvent(e);
-}
 
 SerialPortTerminationForm::SerialPortTerminationForm(QWidget* parent) : ChildForm(parent) {
     setUpForm(QStringLiteral("Form10"), QStringLiteral("Serial Port Termination"), 4680, 3195);
@@ -64,22 +18,21 @@ SerialPortTerminationForm::SerialPortTerminationForm(QWidget* parent) : ChildFor
     label->setObjectName(QStringLiteral("Label1"));
     platform::placeTwips(label, 360, 120, 4095, 375);
 
-    check1_ = new TerminationBox(QStringLiteral("Main Serial Port"), this);
+    const auto press = [this] { return takesEdits(); };
+    const auto release = [this] { boxReleased(); };
+    check1_ = new platform::MouseOnlyCheckBox(press, release, this);
+    check1_->setText(QStringLiteral("Main Serial Port"));
     check1_->setObjectName(QStringLiteral("Check1"));
     platform::placeTwips(check1_, 360, 1080, 3855, 375);
-    check2_ = new TerminationBox(QStringLiteral("Auxiliary Serial Port"), this);
+    check2_ = new platform::MouseOnlyCheckBox(press, release, this);
+    check2_->setText(QStringLiteral("Auxiliary Serial Port"));
     check2_->setObjectName(QStringLiteral("Check2"));
     platform::placeTwips(check2_, 360, 1800, 3975, 495);
-    setTabOrder(check1_, check2_);
-    connect(check1_, &TerminationBox::mouseUp, this, &SerialPortTerminationForm::boxReleased);
-    connect(check2_, &TerminationBox::mouseUp, this, &SerialPortTerminationForm::boxReleased);
+    setRead(false);
 
     link_.setShowsHourglass(true);
     link_.setLineHandler([this](const ReplyLine& line) { lineReceived(line); });
-    link_.setRefusalHandler([this] {
-        check1_->setEditable(false);
-        check2_->setEditable(false);
-    });
+    link_.setRefusalHandler([this] { setRead(false); });
     // Every receive event without a refusal ends the hourglass.
     link_.setReceiveEndHandler([] { platform::restoreDefaultPointer(); });
 }
@@ -98,8 +51,12 @@ void SerialPortTerminationForm::unload() {
     setOwnMenuItemEnabled(true);
 }
 
+bool SerialPortTerminationForm::takesEdits() const { return read_ && !link_.refused() && link_.portOpen(); }
+
+void SerialPortTerminationForm::setRead(bool read) { read_ = read; }
+
 void SerialPortTerminationForm::boxReleased() {
-    if (link_.refused() || !link_.portOpen()) return;
+    if (!takesEdits()) return;
     const bool main = check1_->isChecked();
     const bool aux = check2_->isChecked();
     const QString flags = !main && !aux  ? QStringLiteral("00")
@@ -119,8 +76,7 @@ void SerialPortTerminationForm::lineReceived(const ReplyLine& line) {
         if (field != kFlags[flags]) continue;
         check1_->setChecked(flags & 1);
         check2_->setChecked(flags & 2);
-        check1_->setEditable(true);
-        check2_->setEditable(true);
+        setRead(true);
         return;
     }
 }

@@ -5,33 +5,9 @@
 
 #include "link/ChildForm.h"
 #include "link/ConsoleLink.h"
-
-#include <QCheckBox>
+#include "platform/MouseOnlyControl.h"
 
 namespace qk {
-
-// A termination box: it toggles only under the mouse, and only once the
-// window has read the console's setting into it; every mouse release over it,
-// of any button, is reported after the click has toggled it.
-class TerminationBox : public QCheckBox {
-    Q_OBJECT
-public:
-    TerminationBox(const QString& caption, QWidget* parent);
-    void setEditable(bool editable) { editable_ = editable; }
-    bool editable() const { return editable_; }
-
-signals:
-    void mouseUp();
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
-    void keyReleaseEvent(QKeyEvent* e) override;
-
-private:
-    bool editable_ = false;
-};
 
 class SerialPortTerminationForm : public ChildForm {
     Q_OBJECT
@@ -44,18 +20,22 @@ public:
     // Default pointer, port closed, mnuserportterm enabled.
     void unload() override;
 
-    TerminationBox* mainPort() const { return check1_; }
-    TerminationBox* auxiliaryPort() const { return check2_; }
+    QCheckBox* mainPort() const { return check1_; }
+    QCheckBox* auxiliaryPort() const { return check2_; }
     ConsoleLink& link() { return link_; }
 
+private:
+    // The boxes take a click only once the console's setting has been read
+    // into them.
+    bool takesEdits() const;
+    void setRead(bool read);
     // The MouseUp handler of both boxes: writes the flags the boxes show.
     void boxReleased();
-
-private:
     void lineReceived(const ReplyLine& line);
 
-    TerminationBox* check1_;
-    TerminationBox* check2_;
+    platform::MouseOnlyCheckBox* check1_;
+    platform::MouseOnlyCheckBox* check2_;
+    bool read_ = false;
     ConsoleLink link_{this, RefusalForm::Full};
 };
 

@@ -113,8 +113,9 @@ void UtilityBusRoutingForm::layOut() {
         label(this, QString::number(n), 18, Qt::AlignHCenter, left, 120, 495, 375);
         QFrame* column = columnBox(this, left, n <= 3 ? 6840 : 6855);
         for (int k = 0; k < kRoutingPoints; ++k) {
-            auto* chk = new RoutingCheckBox([this, n, k] { return chkMouseDown(n, k); },
-                                            [this, n] { chkMouseUp(n); }, column);
+            auto* chk = new platform::MouseOnlyCheckBox([this, n, k] { return chkMouseDown(n, k); },
+                                                        [this, n] { chkMouseUp(n); }, column);
+            chk->setText(QStringLiteral("Check1"));
             chk->setObjectName(QStringLiteral("chkCH%1M1_%2").arg(n).arg(k));
             placeInBox(column, chk, 120, boxTop(k), 255, 255);
             chkCHM1_[n - 1][k] = chk;
@@ -124,8 +125,8 @@ void UtilityBusRoutingForm::layOut() {
     label(this, QStringLiteral("ALL"), 14.25, Qt::AlignLeft, kAllLeft, 150, 615, 375);
     QFrame* allColumn = columnBox(this, kAllLeft, 6855);
     for (int k = 0; k < kRoutingPoints; ++k) {
-        auto* cmd = new RoutingAllButton([this, k] { return cmdAllMouseDown(k); },
-                                         [this] { cmdAllMouseUp(); }, allColumn);
+        auto* cmd = new platform::MouseOnlyButton([this, k] { return cmdAllMouseDown(k); },
+                                                  [this] { cmdAllMouseUp(); }, allColumn);
         cmd->setObjectName(QStringLiteral("cmdCHALLM1_%1").arg(k));
         placeInBox(allColumn, cmd, 120, boxTop(k) + 30, 200, 200);
         cmdCHALLM1_[k] = cmd;

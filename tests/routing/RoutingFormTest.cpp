@@ -371,6 +371,60 @@ TEST_F(RoutingWindow, ClicksWriteTheColumnAsTheUserThenSeesIt) {
     }
 }
 
+// Two buttons held at once: every press is followed by a write of the column
+// as it then shows, so the last frame always agrees with the screen.
+TEST_F(RoutingWindow, TwoButtonClicksLeaveScreenAndConsoleAgreeing) {
+    using Step = std::pair<bool, Qt::MouseButton>;  // press (true) or release
+    const Qt::MouseButton L = Qt::LeftButton, R = Qt::RightButton, M = Qt::MiddleButton;
+    const struct {
+        std::vector<Step> steps;
+        Entries words;  // channel 1's word in each write, in order
+        std::vector<int> after;
+    } table[] = {
+        {{{true, L}, {true, R}, {false, R}, {false, L}}, {"0000", "0800"}, {0}},
+        {{{true, R}, {true, L}, {false, L}, {false, R}}, {"0800", "0800"}, {0}},
+        {{{true, L}, {true, R}, {false, L}, {false, R}}, {"0800", "0800"}, {0}},
+        {{{true, L}, {true, M}, {true, R}, {false, M}, {false, R}, {false, L}}, {"0000", "0000", "0800"}, {0}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.words.size());
+        open("mnuUtil1Main");
+        readBack([](int n) { return n == 1 ? "0200" : "0000"; });
+        QCheckBox* box = form->box(1, 0);
+        for (const Step& step : row.steps) {
+            if (step.first)
+                QTest::mousePress(box, step.second);
+            else
+                QTest::mouseRelease(box, step.second);
+        }
+        Entries expected;
+        for (const std::string& word : row.words) {
+            expected.push_back("pause 35");
+            expected.push_back("[0108010" "1" + word + "<CR>");
+        }
+        EXPECT_EQ(fake.wire.entries(), expected);
+        EXPECT_EQ(ticked(1), row.after);
+        form->unload();
+        form.reset();
+    }
+
+    // The ALL button toggles its row at each press and writes every channel at
+    // each release.
+    open("mnuUtil1Main");
+    readBackAll("0000");
+    QPushButton* all = form->allButton(0);
+    QTest::mousePress(all, L);
+    QTest::mousePress(all, R);
+    QTest::mouseRelease(all, R);
+    QTest::mouseRelease(all, L);
+    const Entries frames = fake.wire.frames();
+    ASSERT_EQ(frames.size(), 48u);
+    for (int n = 1; n <= 24; ++n) {
+        EXPECT_TRUE(ticked(n).empty()) << n;
+        EXPECT_EQ(frames[24 + n - 1], "[010801" + ChannelCode(n).toStdString() + "0000<CR>");
+    }
+}
+
 TEST_F(RoutingWindow, DuringTheReadBackOnlyColumnsAlreadyReadTakeEdits) {
     open("mnuUtil1Main");
     fake.port()->deliver(reply(1, "0000"));
