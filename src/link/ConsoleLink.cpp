@@ -64,7 +64,9 @@ void ConsoleLink::receive() {
     if (buffer_.holdsCarriageReturn()) {
         const ReplyLine line(buffer_.text());
         buffer_.resetAfterLine(blankAfterLine_);
-        if (onLine_) onLine_(line);
+        // Fields count from the "["; a line that lost it has nothing to
+        // count from and is dropped.
+        if (onLine_ && line.p() >= 0) onLine_(line);
     } else {
         buffer_.trim();
     }

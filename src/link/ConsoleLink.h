@@ -34,7 +34,8 @@ public:
     // pointer when its port cannot be opened.
     void setShowsHourglass(bool shows) { showsHourglass_ = shows; }
 
-    // Called with each complete line, after the buffer has been emptied.
+    // Called with each complete line that holds a "[", after the buffer has
+    // been emptied.
     void setLineHandler(std::function<void(const ReplyLine&)> handler) { onLine_ = std::move(handler); }
     // Called first thing on a refusal: the window stops its timers there.
     void setRefusalHandler(std::function<void()> handler) { onRefusal_ = std::move(handler); }

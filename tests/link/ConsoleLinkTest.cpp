@@ -1,8 +1,10 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
+#include "LinkFormDriver.h"
 #include "link/ChildForm.h"
 #include "link/ConsoleFrame.h"
 #include "link/ConsoleLink.h"
+#include "link/ConsoleSelectionForm.h"
 #include "link/ModuleVariables.h"
 #include "link/Numeric.h"
 #include "link/ReadChain.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QElapsedTimer>
 
 using namespace qk;
@@ -102,6 +105,34 @@ TEST_F(ConsoleLinkTest, OnlyTheFirstLineOfAnEventIsUsed) {
     fake.port()->deliver("\r[050B");  // a carriage return before the "["
     ASSERT_EQ(form.lines.size(), 2);
     EXPECT_TRUE(ReplyLine(form.lines[1]).field(5, 2).isEmpty());
+}
+
+// A line that lost its "[" has nothing to count its fields from: console
+// selection takes it neither as an announcement nor as the answer.
+TEST_F(ConsoleLinkTest, ALineWithoutBracketSelectsNothing) {
+    Module1::reset();
+    ConsoleSelectionForm form;
+    form.show();
+    form.load();
+    // Read from the start, this would be console 16 announcing itself.
+    fake.port()->deliver("108010A8421\r");
+    EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_TRUE(form.selectButton()->isEnabled());
+    EXPECT_EQ(Module1::ConsoleId, 0);
+
+    drive::clickEntry(form.list(), 4);
+    drive::click(form.selectButton());
+    fake.wire.clear();
+    // And this console 5's answer.
+    fake.port()->deliver("05011032\r");
+    EXPECT_TRUE(form.identifyPending());
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(main.events.isEmpty());
+    EXPECT_TRUE(fake.wire.entries().empty());
+    // The line after it is read as usual.
+    fake.port()->deliver("[05011032\r");
+    EXPECT_FALSE(form.identifyPending());
+    EXPECT_FALSE(form.isVisible());
 }
 
 TEST_F(ConsoleLinkTest, RoutingWindowsKeepOneBlankAfterALine) {

@@ -96,6 +96,18 @@ TEST_F(SerialPortTerminationFormTest, OtherLinesChangeNeitherBox) {
     EXPECT_TRUE(fake.wire.entries().empty());
 }
 
+// Counted from the start, "050B03" would tick both boxes and make them
+// writable before the console's setting has been read.
+TEST_F(SerialPortTerminationFormTest, ALineWithoutBracketChangesNeitherBox) {
+    open(5);
+    fake.wire.clear();
+    fake.port()->deliver("050B03\r");
+    EXPECT_EQ(boxes(), std::make_pair(false, false));
+    drive::click(form->mainPort());
+    EXPECT_EQ(boxes(), std::make_pair(false, false));
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
 TEST_F(SerialPortTerminationFormTest, AMouseReleaseWritesBothBoxesAfterAPause) {
     openWith(5, "[050B00\r");
     drive::click(form->mainPort());

@@ -277,6 +277,23 @@ TEST_F(RoutingWindow, ChannelCodeOutsideTheTableChangesNothingAndSendsNothing) {
     }
 }
 
+// A reply that lost its first characters: counted from the start of the
+// buffer (" 108010A8421") it would fill channel 10 and ask for channel 11.
+TEST_F(RoutingWindow, LineWithoutBracketSelectsNothing) {
+    open("mnuUtil1Main");
+    fake.port()->deliver(reply(1, "0000"));
+    fake.wire.clear();
+    fake.port()->deliver("108010A8421\r");
+    for (int n = 1; n <= 24; ++n) EXPECT_TRUE(ticked(n).empty()) << n;
+    EXPECT_FALSE(form->columnRead(10));
+    EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_TRUE(fake.hourglass());
+    // The chain goes on with the next whole reply.
+    fake.port()->deliver(reply(2, "0001"));
+    EXPECT_EQ(ticked(2), std::vector<int>{11});
+    EXPECT_EQ(fake.wire.frames(), Entries{str(request(3))});
+}
+
 TEST_F(RoutingWindow, WordWithInvalidDigitsIsNotAppliedAndTheColumnTakesNoEdit) {
     for (const char* word : {"84a1", "84G1", "842", "8 21", ".421"}) {
         SCOPED_TRACE(word);
