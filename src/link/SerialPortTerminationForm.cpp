@@ -53,7 +53,11 @@ void SerialPortTerminationForm::unload() {
 
 bool SerialPortTerminationForm::takesEdits() const { return read_ && !link_.refused() && link_.portOpen(); }
 
-void SerialPortTerminationForm::setRead(bool read) { read_ = read; }
+void SerialPortTerminationForm::setRead(bool read) {
+    read_ = read;
+    check1_->setEnabled(read);
+    check2_->setEnabled(read);
+}
 
 void SerialPortTerminationForm::boxReleased() {
     if (!takesEdits()) return;

@@ -26,7 +26,7 @@ public:
 
 private:
     // The boxes take a click only once the console's setting has been read
-    // into them.
+    // into them, and look disabled until then.
     bool takesEdits() const;
     void setRead(bool read);
     // The MouseUp handler of both boxes: writes the flags the boxes show.

@@ -41,6 +41,20 @@ const RowCaption kRowCaptions[kRoutingPoints] = {
 
 QFont arialBold(qreal points) { return platform::arialFont(points, true); }
 
+// Sets the captions smaller, all alike, until each whole text fits its label.
+template <class Labels>
+void fitToLabels(const Labels& labels) {
+    QFont f = labels[0]->font();
+    auto fits = [&f](const QLabel* l) {
+        const QFontMetrics m(f);
+        const QRect room = l->contentsRect();
+        return m.horizontalAdvance(l->text()) <= room.width() && m.height() <= room.height();
+    };
+    for (const QLabel* l : labels)
+        while (!fits(l) && f.pointSizeF() > 1) f.setPointSizeF(qMax<qreal>(1, f.pointSizeF() * 0.95));
+    for (QLabel* l : labels) l->setFont(f);
+}
+
 QLabel* label(QWidget* parent, const QString& text, qreal points, Qt::Alignment alignment,
               int left, int top, int width, int height) {
     auto* l = new QLabel(text, parent);
@@ -100,13 +114,10 @@ void UtilityBusRoutingForm::layOut() {
     label(this, QStringLiteral("CHANNEL"), 18, Qt::AlignHCenter, 1440, 120, 2295, 375);
     for (int k = 0; k < kRoutingPoints; ++k) {
         const RowCaption& c = kRowCaptions[k];
-        QLabel* caption = label(this, QString::fromLatin1(c.text), 9, Qt::AlignLeft, c.left, c.top, c.width, 225);
-        // The widths fit the text in Arial; a wider stand-in font is set smaller.
-        QFont f = caption->font();
-        while (QFontMetrics(f).horizontalAdvance(caption->text()) > caption->width() && f.pointSizeF() > 6)
-            f.setPointSizeF(f.pointSizeF() - 0.25);
-        caption->setFont(f);
+        rowCaptions_[k] = label(this, QString::fromLatin1(c.text), 9, Qt::AlignLeft, c.left, c.top, c.width, 225);
     }
+    // The widths fit the text in Arial; a wider stand-in font is set smaller.
+    fitToLabels(rowCaptions_);
 
     for (int n = 1; n <= kRoutingChannels; ++n) {
         const int left = kColumnLeft + kColumnPitch * (n - 1);
@@ -133,6 +144,14 @@ void UtilityBusRoutingForm::layOut() {
     }
 
     (new platform::ProportionalResize(this))->captureDesign();
+    for (int n = 1; n <= kRoutingChannels; ++n) setColumnRead(n, false);
+}
+
+void UtilityBusRoutingForm::resizeEvent(QResizeEvent* event) {
+    ChildForm::resizeEvent(event);
+    // The captions have just been scaled with the window; text does not scale
+    // quite in step, so each is fitted to its label again.
+    fitToLabels(rowCaptions_);
 }
 
 // ---- load and unload ------------------------------------------------------------
@@ -184,6 +203,15 @@ void UtilityBusRoutingForm::setColumn(int channel, RoutingWord word) {
     for (int k = 0; k < kRoutingPoints; ++k) chkCHM1_[channel - 1][k]->setChecked(word.routed(k));
 }
 
+// A column takes edits once its word has come back valid, the ALL buttons
+// once every column has; until then they look disabled.
+void UtilityBusRoutingForm::setColumnRead(int channel, bool read) {
+    read_[channel - 1] = read;
+    for (QCheckBox* chk : chkCHM1_[channel - 1]) chk->setEnabled(read);
+    const bool all = allColumnsRead();
+    for (QPushButton* cmd : cmdCHALLM1_) cmd->setEnabled(all);
+}
+
 // A press clears the other tap of the pressed point; a column the console has
 // not shown yet takes no edit.
 bool UtilityBusRoutingForm::chkMouseDown(int channel, RoutingPoint k) {
@@ -225,12 +253,9 @@ void UtilityBusRoutingForm::onReply(const ReplyLine& line) {
     // Only an exact channel code selects a column; anything else is left alone.
     const int channel = channelForCode(line.field(7, 2));
     if (channel == 0) return;
-    if (const std::optional<RoutingWord> word = RoutingWord::fromHex(line.field(9, 4))) {
-        setColumn(channel, *word);
-        read_[channel - 1] = true;
-    } else {
-        read_[channel - 1] = false;
-    }
+    const std::optional<RoutingWord> word = RoutingWord::fromHex(line.field(9, 4));
+    if (word) setColumn(channel, *word);
+    setColumnRead(channel, word.has_value());
     chain_.advanceFrom(channel - 1);
 }
 

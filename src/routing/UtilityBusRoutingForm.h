@@ -12,6 +12,8 @@
 
 #include <array>
 
+class QLabel;
+
 namespace qk {
 
 class UtilityBusRoutingForm : public ChildForm {
@@ -34,6 +36,9 @@ public:
     bool allColumnsRead() const;
     const ConsoleLink& link() const { return link_; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void layOut();
 
@@ -47,6 +52,7 @@ private:
 
     void onReply(const ReplyLine& line);
     void setColumn(int channel, RoutingWord word);
+    void setColumnRead(int channel, bool read);
     bool handles() const { return !link_.refused(); }
 
     const RoutingFormInstance& instance_;
@@ -55,6 +61,7 @@ private:
     // chkCH1M1..chkCH24M1 by channel - 1, each indexed by routing point.
     std::array<std::array<platform::MouseOnlyCheckBox*, kRoutingPoints>, kRoutingChannels> chkCHM1_{};
     std::array<platform::MouseOnlyButton*, kRoutingPoints> cmdCHALLM1_{};
+    std::array<QLabel*, kRoutingPoints> rowCaptions_{};
     std::array<bool, kRoutingChannels> read_{};
 };
 

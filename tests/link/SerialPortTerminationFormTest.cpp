@@ -135,14 +135,21 @@ TEST_F(SerialPortTerminationFormTest, ConsoleTwoHundredBothTicked) {
 TEST_F(SerialPortTerminationFormTest, TheBoxesTakeNoEditBeforeTheReadBackNorFromTheKeyboard) {
     open(5);
     fake.wire.clear();
+    EXPECT_FALSE(form->mainPort()->isEnabled());
+    EXPECT_FALSE(form->auxiliaryPort()->isEnabled());
     drive::click(form->mainPort());
     EXPECT_EQ(boxes(), std::make_pair(false, false));
     fake.port()->deliver("[050B04\r");
+    EXPECT_FALSE(form->auxiliaryPort()->isEnabled());
+    // Looking enabled is not what lets an edit through.
+    form->auxiliaryPort()->setEnabled(true);
     drive::click(form->auxiliaryPort());
     EXPECT_EQ(boxes(), std::make_pair(false, false));
     EXPECT_TRUE(fake.wire.entries().empty());
 
     fake.port()->deliver("[050B01\r");
+    EXPECT_TRUE(form->mainPort()->isEnabled());
+    EXPECT_TRUE(form->auxiliaryPort()->isEnabled());
     form->auxiliaryPort()->setFocus();
     QTest::keyClick(form->auxiliaryPort(), Qt::Key_Space);
     EXPECT_EQ(boxes(), std::make_pair(true, false));
@@ -168,6 +175,8 @@ TEST_F(SerialPortTerminationFormTest, APortThatCannotBeOpenedRestoresThePointerA
     EXPECT_TRUE(item.isEnabled());
     EXPECT_EQ(main.comPortLoads, 1);
     form->show();
+    EXPECT_FALSE(form->mainPort()->isEnabled());
+    EXPECT_FALSE(form->auxiliaryPort()->isEnabled());
     drive::click(form->mainPort());
     EXPECT_TRUE(fake.wire.entries().empty());
 }

@@ -151,6 +151,11 @@ TEST_F(RoutingWindow, PortThatCannotOpenSendsNothingAndTheWindowTakesNoEdit) {
     EXPECT_TRUE(item.isEnabled());
     EXPECT_FALSE(fake.hourglass());
 
+    // Nothing has been read, so nothing takes an edit, and it all looks so.
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_FALSE(form->allButton(k)->isEnabled()) << k;
+        for (int n = 1; n <= 24; ++n) EXPECT_FALSE(form->box(n, k)->isEnabled()) << n << " " << k;
+    }
     click(form->box(5, 2));
     click(form->allButton(0));
     EXPECT_TRUE(fake.wire.entries().empty());
@@ -188,6 +193,31 @@ TEST_F(RoutingWindow, LayoutFollowsTheDesignAndScalesWithTheWindow) {
     const QPoint scaled = form->box(24, 15)->mapTo(form.get(), QPoint(0, 0));
     EXPECT_NEAR(scaled.x(), 2 * last.x(), 4);
     EXPECT_NEAR(scaled.y(), 2 * last.y(), 4);
+}
+
+// Scaled down (maximised or tiled in the main window at its start size, or
+// smaller still), every row caption still shows its whole text.
+TEST_F(RoutingWindow, RowCaptionsStayWholeWhenTheWindowIsScaledDown) {
+    open("mnuUtil1Main");
+    const QSize design = form->size();
+    const QSize sizes[] = {{1180, 820}, {1180, 400}, {900, 510}, {628, 255}, {420, 600}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        form->resize(size);
+        ASSERT_EQ(form->size(), size);
+        int captions = 0;
+        for (QLabel* l : form->findChildren<QLabel*>()) {
+            if (!l->text().contains(QStringLiteral("FADER"))) continue;
+            ++captions;
+            const QFontMetrics metrics(l->font());
+            EXPECT_LE(metrics.horizontalAdvance(l->text()), l->contentsRect().width())
+                << l->text().toStdString() << " at " << l->font().pointSizeF() << " pt";
+            EXPECT_LE(metrics.height(), l->contentsRect().height())
+                << l->text().toStdString() << " at " << l->font().pointSizeF() << " pt";
+        }
+        EXPECT_EQ(captions, 16);
+    }
+    form->resize(design);
 }
 
 // ---- read-back -----------------------------------------------------------------
@@ -303,6 +333,8 @@ TEST_F(RoutingWindow, WordWithInvalidDigitsIsNotAppliedAndTheColumnTakesNoEdit) 
         fake.port()->deliver(reply(2, word));
         EXPECT_TRUE(ticked(2).empty());
         EXPECT_FALSE(form->columnRead(2));
+        EXPECT_FALSE(form->box(2, 0)->isEnabled());
+        EXPECT_TRUE(form->box(1, 0)->isEnabled());
         // The chain goes on.
         EXPECT_EQ(fake.wire.entries(), Entries{"[01080103<CR>"});
         fake.wire.clear();
@@ -444,8 +476,18 @@ TEST_F(RoutingWindow, TwoButtonClicksLeaveScreenAndConsoleAgreeing) {
 
 TEST_F(RoutingWindow, DuringTheReadBackOnlyColumnsAlreadyReadTakeEdits) {
     open("mnuUtil1Main");
+    for (int n = 1; n <= 24; ++n) EXPECT_FALSE(form->box(n, 3)->isEnabled()) << n;
     fake.port()->deliver(reply(1, "0000"));
     fake.wire.clear();
+    for (int k = 0; k < 16; ++k) {
+        EXPECT_TRUE(form->box(1, k)->isEnabled()) << k;
+        EXPECT_FALSE(form->box(2, k)->isEnabled()) << k;
+    }
+    click(form->box(5, 0));
+    EXPECT_FALSE(form->box(5, 0)->isChecked());
+    EXPECT_TRUE(fake.wire.entries().empty());
+    // Looking enabled is not what lets an edit through.
+    form->box(5, 0)->setEnabled(true);
     click(form->box(5, 0));
     EXPECT_FALSE(form->box(5, 0)->isChecked());
     EXPECT_TRUE(fake.wire.entries().empty());
@@ -535,10 +577,17 @@ TEST_F(RoutingWindow, AllButtonsWaitForTheWholeReadBack) {
     open("mnuUtil1Main");
     for (int n = 1; n <= 23; ++n) fake.port()->deliver(reply(n, "0000"));
     fake.wire.clear();
+    for (int k = 0; k < 16; ++k) EXPECT_FALSE(form->allButton(k)->isEnabled()) << k;
     click(form->allButton(0));
     for (int n = 1; n <= 24; ++n) EXPECT_TRUE(ticked(n).empty());
     EXPECT_TRUE(fake.wire.entries().empty());
     fake.port()->deliver(reply(24, "0000"));
+    for (int k = 0; k < 16; ++k) EXPECT_TRUE(form->allButton(k)->isEnabled()) << k;
     click(form->allButton(0));
     EXPECT_EQ(fake.wire.frames().size(), 24u);
+    // A column whose word comes back invalid takes no edit again, and nor do
+    // the ALL buttons.
+    fake.port()->deliver(reply(7, "0x00"));
+    EXPECT_FALSE(form->box(7, 0)->isEnabled());
+    for (int k = 0; k < 16; ++k) EXPECT_FALSE(form->allButton(k)->isEnabled()) << k;
 }
