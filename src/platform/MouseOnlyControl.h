@@ -1,7 +1,7 @@
 #pragma once
-// A check box or push button that a window drives from the
-// mouse alone: its own handlers run on the press and on the release of any
-// mouse button, and the keyboard never changes it.
+// A check box or push button that a window drives from the mouse alone: its
+// own handlers run on the press and on the release of any mouse button, and
+// the keyboard never changes it.
 //
 //   auto* box = new platform::MouseOnlyCheckBox(
 //       [this, k] { return pressed(k); },   // press: taken or not
@@ -12,8 +12,8 @@
 // counts as a press) runs `onPress` first. It returns whether the control
 // takes that press; a refused press changes nothing and gets no release. A
 // taken left press then lets the control react as the toolkit's own does (a
-// check box goes down, to toggle when released over it); a
-// taken press of another button moves nothing by itself.
+// check box goes down, to toggle when released over it); a taken press of
+// another button moves nothing by itself.
 //
 // Release: the release of each button whose press was taken runs `onRelease`,
 // after the control has taken the click, so a check box already shows the

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QPushButton>
 #include <QElapsedTimer>
+#include <QPushButton>
 
 using namespace qk;
 using ::testing::ElementsAre;

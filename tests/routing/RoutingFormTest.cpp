@@ -436,7 +436,7 @@ TEST_F(RoutingWindow, TwoButtonClicksLeaveScreenAndConsoleAgreeing) {
         {{{true, L}, {true, M}, {true, R}, {false, M}, {false, R}, {false, L}}, {"0000", "0000", "0800"}, {0}},
     };
     for (const auto& row : table) {
-        SCOPED_TRACE(row.words.size());
+        SCOPED_TRACE(&row - table);
         open("mnuUtil1Main");
         readBack([](int n) { return n == 1 ? "0200" : "0000"; });
         QCheckBox* box = form->box(1, 0);
@@ -449,7 +449,7 @@ TEST_F(RoutingWindow, TwoButtonClicksLeaveScreenAndConsoleAgreeing) {
         Entries expected;
         for (const std::string& word : row.words) {
             expected.push_back("pause 35");
-            expected.push_back("[0108010" "1" + word + "<CR>");
+            expected.push_back("[01080101" + word + "<CR>");
         }
         EXPECT_EQ(fake.wire.entries(), expected);
         EXPECT_EQ(ticked(1), row.after);
@@ -470,7 +470,9 @@ TEST_F(RoutingWindow, TwoButtonClicksLeaveScreenAndConsoleAgreeing) {
     ASSERT_EQ(frames.size(), 48u);
     for (int n = 1; n <= 24; ++n) {
         EXPECT_TRUE(ticked(n).empty()) << n;
-        EXPECT_EQ(frames[24 + n - 1], "[010801" + ChannelCode(n).toStdString() + "0000<CR>");
+        const std::string clear = "[010801" + ChannelCode(n).toStdString() + "0000<CR>";
+        EXPECT_EQ(frames[n - 1], clear);
+        EXPECT_EQ(frames[24 + n - 1], clear);
     }
 }
 
