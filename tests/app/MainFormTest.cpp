@@ -504,7 +504,7 @@ TEST_F(MainFormTest, BoxesComeBeforeTheirWindowsWithNoOtherWindowOpen) {
     EXPECT_EQ(fake.boxes.size(), 4u);
 }
 
-TEST_F(MainFormTest, FailedOpeningShowsBothWindowsAndTheCommandLoadsItAfresh) {
+TEST_F(MainFormTest, FailedOpeningShowsOnlyTheComPortWindowAndTheCommandLoadsItAfresh) {
     identify(1);
     fake.failingPorts = {1};
     fake.wire.clear();
@@ -513,7 +513,7 @@ TEST_F(MainFormTest, FailedOpeningShowsBothWindowsAndTheCommandLoadsItAfresh) {
     EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
     auto* routing = form<TestConsoleWindow>("mnuUtil1Main");
     ASSERT_NE(routing, nullptr);
-    EXPECT_TRUE(visible(routing));
+    EXPECT_FALSE(visible(routing));  // loaded, out of sight
     EXPECT_TRUE(visible(form("mnuSelComPort")));
     EXPECT_EQ(main->loadedForms().size(), 2);
     EXPECT_TRUE(enabled("mnuUtil1Main"));
