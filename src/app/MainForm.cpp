@@ -84,7 +84,10 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     qk::registerForm(QString::fromLatin1(qk::kComPortMenuItem), [] { return new qk::ComPortSelectionForm; });
     qk::registerForm(QString::fromLatin1(qk::kAboutMenuItem), [] { return new qk::AboutForm; });
 
-    // Client area 1192 x 861 pixels at design.
+    // Client area 1192 x 861 pixels at design. Several windows are larger than
+    // that: the area scrolls to bring every part of them into view.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     resize(1192, 861 + menuBar()->sizeHint().height());
     qk::setMainWindowHooks(this);
 }
@@ -260,9 +263,9 @@ qk::ChildForm* MainForm::loadWindow(const WindowCommand& command) {
         connect(comPort, &qk::ComPortSelectionForm::restartConsoleSelection, this,
                 [this] { showConsoleSelection(true); }, Qt::DirectConnection);
     loaded_[command.formNumber] = form;
-    // A child window is shown when it is loaded; its load step may hide it.
-    form->show();
-    frame->show();
+    // Out of sight until its load step has run: a load that fails shows its
+    // message with no empty window behind it.
+    frame->hide();
     form->load();
     return loadedForm(item) == form ? form : nullptr;
 }
@@ -349,8 +352,11 @@ void MainForm::ShowOnlyForm(const QString& menuItem) {
         return;
     }
 
-    // Step 4: load (the load step runs only for a window not loaded); step 5: show.
-    if (qk::ChildForm* form = loadWindow(*target)) {
+    // Step 4: load (the load step runs only for a window not loaded); step 5:
+    // show it, unless it hid itself: a window whose port would not open stays
+    // out of sight beside the COM port window.
+    qk::ChildForm* form = loadWindow(*target);
+    if (form && !form->hidItself()) {
         form->showForm();
         mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->frame()));
     }

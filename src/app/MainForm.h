@@ -106,8 +106,9 @@ private:
 
     const WindowCommand* commandOf(const QString& menuItem) const;
     bool hasWindow(const QString& menuItem) const;
-    // Creates the window, places it in a frame of the MDI area, shows it and
-    // runs its load step. Returns the loaded window (or the one already loaded).
+    // Creates the window, places it in a hidden frame of the MDI area and runs
+    // its load step; the caller shows it. Returns the loaded window (or the one
+    // already loaded).
     qk::ChildForm* loadWindow(const WindowCommand& command);
     // Runs the unload step of window `number` and lets its frame go.
     void unloadWindow(int number, bool destroy);

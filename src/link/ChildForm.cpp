@@ -20,9 +20,13 @@ QWidget* ChildForm::frame() const {
     return const_cast<ChildForm*>(this);
 }
 
-void ChildForm::hideForm() { frame()->hide(); }
+void ChildForm::hideForm() {
+    hidItself_ = true;
+    frame()->hide();
+}
 
 void ChildForm::showForm() {
+    hidItself_ = false;
     if (frame() != this) show();
     frame()->show();
 }

@@ -30,6 +30,9 @@ public:
     void hideForm();
     void showForm();
     bool formVisible() const;
+    // True once the window has hidden itself (its port would not open, the
+    // console refused it, a console was selected), until it is shown again.
+    bool hidItself() const { return hidItself_; }
     // To the top left corner of the main window's client area.
     void moveToTopLeft();
 
@@ -44,6 +47,7 @@ protected:
 
 private:
     QPointer<QAction> ownMenuItem_;
+    bool hidItself_ = false;
 };
 
 }  // namespace qk

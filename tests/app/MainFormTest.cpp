@@ -1,22 +1,28 @@
 // MainForm: the menu tree, the link states, the window switching (ShowOnlyForm,
 // OwnMenuItem), the three boxes, start-up, the COM port window in the main
-// window, closing. Console windows here are test doubles registered through
-// the catalogue; each follows the load and unload steps of a console window.
+// window, the Window menu, closing. The console selection, console ID,
+// termination and routing windows are the program's own; the windows still to
+// come are test doubles registered through the catalogue, each with the load
+// and unload steps of a console window.
 
 #include "app/MainForm.h"
 #include "FakePlatform.h"
+#include "LinkFormDriver.h"
 #include "link/AboutForm.h"
+#include "link/ChangeConsoleIdForm.h"
 #include "link/ChildForm.h"
 #include "link/ComPortSelectionForm.h"
 #include "link/ConsoleFrame.h"
 #include "link/ConsoleLink.h"
+#include "link/ConsoleSelectionForm.h"
 #include "link/FormCatalog.h"
 #include "link/ModuleVariables.h"
+#include "link/Numeric.h"
 #include "platform/Services.h"
+#include "routing/RoutingForms.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -32,7 +38,7 @@ namespace {
 
 QStringList g_log;  // "load cue", "own disabled cue", "unload cue", ...
 
-// A console window with the load and unload steps every console window has.
+// A window still to come, with the load and unload steps every console window has.
 class TestConsoleWindow : public ChildForm {
 public:
     TestConsoleWindow(QString name, QString code, bool reads = true)
@@ -59,7 +65,6 @@ public:
         setOwnMenuItemEnabled(true);
         link_.closeAtUnload();
     }
-    qk::ConsoleLink& link() { return link_; }
     int unloads = 0;
     bool ownEnabledAtLoadStart = false;
 
@@ -69,78 +74,16 @@ private:
     qk::ConsoleLink link_;
 };
 
-// ConsoleSelectionForm as far as start-up and the switching use it.
-class TestConsoleSelection : public ChildForm {
-public:
-    TestConsoleSelection() : link_(this, qk::RefusalForm::ConsoleSelection) {
-        select_ = new QPushButton(QStringLiteral("Select"), this);
-        select_->setObjectName(QStringLiteral("Command1"));
-        combo_ = new QComboBox(this);
-        combo_->setEditable(true);
-        combo_->setObjectName(QStringLiteral("Combo1"));
-        combo_->move(0, 40);
-        resize(270, 160);
-        link_.setLineHandler([this](const qk::ReplyLine& line) {
-            if (line.echo() != QLatin1String("01")) return;
-            Module1::setConsole(line.hexField(1, 2));
-            qk::setMainCaption(QStringLiteral("Quorvanta-K Control Software     Console Number %1").arg(Module1::ConsoleId));
-            hideForm();
-            qk::setMenusEnabled({QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSws"),
-                                 QStringLiteral("mnuPreFaderLevel"), QStringLiteral("mnuOutputLevels"),
-                                 QStringLiteral("mnuChannelSets"), QStringLiteral("mnucommunicate")},
-                                true);
-        });
-    }
-    void load() override {
-        ++loads;
-        g_log << QStringLiteral("load console selection");
-        Module1::ConsoleId = 0;
-        select_->setEnabled(true);
-        combo_->setEditText(QStringLiteral("Select Console"));
-        for (int i = 1; i <= 255; ++i) combo_->addItem(QStringLiteral("Console %1").arg(i));
-        link_.OpenConsolePort();
-    }
-    // "Select" for console `id` and the console's answer.
-    void identify(int id, fakes::FakePlatform& fake) {
-        Module1::setConsole(id);
-        select_->setEnabled(false);
-        link_.send(qk::ReadRequest(qk::Command::IdentifyConsole));
-        fake.port()->deliver("[" + QString::number(id, 16).rightJustified(2, QLatin1Char('0')).toUpper().toLatin1() +
-                             "011032\r");
-    }
-    qk::ConsoleLink& link() { return link_; }
-    QPushButton* select_;
-    QComboBox* combo_;
-    int loads = 0;
-
-private:
-    qk::ConsoleLink link_;
-};
-
-// ChangeConsoleIdForm's unload step.
-class TestChangeConsoleId : public TestConsoleWindow {
-public:
-    TestChangeConsoleId() : TestConsoleWindow(QStringLiteral("change id"), QStringLiteral("01"), false) {}
-    void changeId() { qk::setMainCaption(QString::fromLatin1(qk::kLinkLostCaption)); }
-    void unload() override {
-        TestConsoleWindow::unload();
-        qk::setMenusEnabled(qk::LinkLossMenus(), true);
-        qk::setMenuEnabled(QStringLiteral("mnuPreFaderLevel"), true);
-    }
-};
-
 struct Registration {
     const char* item;
     const char* name;
     const char* code;
 };
-const Registration kConsoleWindows[] = {
-    {"mnuMainAltSel", "main/alt", "0A"},    {"mnuUtil1Main", "bus 1 main", "08"},
-    {"mnuEightPosSw", "eight switch", "0A"}, {"mnuOutputLevel", "output", "04"},
-    {"mnuPreFaderLevel", "prefader", "02"}, {"mnuChanInputATrims", "trims A", "03"},
-    {"mnucueEx", "cue", "05"},              {"mnuserportterm", "termination", "0B"},
-    {"mnuChanInputBTrims", "trims B", "03"}, {"mnuUtil1Alt", "bus 1 alt", "09"},
-    {"mnuFactoryPresets", "presets", ""},   {"mnuUtil10Alt", "bus 10 alt", "09"},
+const Registration kWindowsToCome[] = {
+    {"mnuMainAltSel", "main/alt", "0A"},     {"mnuEightPosSw", "eight switch", "0A"},
+    {"mnuOutputLevel", "output", "04"},      {"mnuPreFaderLevel", "prefader", "02"},
+    {"mnuChanInputATrims", "trims A", "03"}, {"mnucueEx", "cue", "05"},
+    {"mnuChanInputBTrims", "trims B", "03"}, {"mnuFactoryPresets", "presets", ""},
 };
 
 class MainFormTest : public ::testing::Test {
@@ -148,22 +91,19 @@ protected:
     void SetUp() override {
         g_log.clear();
         Module1::reset();
-        for (const Registration& r : kConsoleWindows) {
+        for (const Registration& r : kWindowsToCome) {
             const QString name = QString::fromLatin1(r.name), code = QString::fromLatin1(r.code);
             qk::registerForm(QString::fromLatin1(r.item),
                              [name, code] { return new TestConsoleWindow(name, code, !code.isEmpty()); });
         }
-        qk::registerForm(QStringLiteral("mnuCngConsID"), [] { return new TestChangeConsoleId; });
-        qk::registerForm(QString::fromLatin1(MainForm::kConsoleSelectionItem),
-                         [] { return new TestConsoleSelection; });
+        qk::registerLinkForms();
+        qk::registerRoutingForms();
         main = std::make_unique<MainForm>();
         main->show();  // child windows are visible only in a shown main window
     }
     void TearDown() override {
         main.reset();
-        for (const Registration& r : kConsoleWindows) qk::registerForm(QString::fromLatin1(r.item), {});
-        qk::registerForm(QStringLiteral("mnuCngConsID"), {});
-        qk::registerForm(QString::fromLatin1(MainForm::kConsoleSelectionItem), {});
+        for (const QString& item : qk::registeredMenuItems()) qk::registerForm(item, {});
     }
 
     bool enabled(const char* name) const { return main->menuAction(QString::fromLatin1(name))->isEnabled(); }
@@ -172,11 +112,14 @@ protected:
     T* form(const char* item) const {
         return dynamic_cast<T*>(main->loadedForm(QString::fromLatin1(item)));
     }
-    TestConsoleSelection* consoleSelection() const { return form<TestConsoleSelection>("mnuSelectConsole"); }
-    // Start-up and the identification of console `id`.
+    qk::ConsoleSelectionForm* selection() const { return form<qk::ConsoleSelectionForm>("mnuSelectConsole"); }
+    // Start-up unless console selection is loaded; then the user picks console
+    // `id`, presses "Select" and the console answers.
     void identify(int id) {
-        if (!consoleSelection()) main->startUp();
-        consoleSelection()->identify(id, fake);
+        if (!selection()) main->startUp();
+        drive::clickEntry(selection()->list(), id - 1);
+        drive::click(selection()->selectButton());
+        fake.port()->deliver("[" + qk::HexByte(id).toLatin1() + "011032\r");
     }
     bool visible(ChildForm* f) const { return f && f->formVisible(); }
 
@@ -286,11 +229,11 @@ TEST_F(MainFormTest, StartUpSetsThePortsAndShowsConsoleSelection) {
     main->startUp();
     EXPECT_EQ(Module1::ComPort, 1);
     EXPECT_EQ(Module1::AppliedComPort, 1);
-    TestConsoleSelection* f1 = consoleSelection();
+    qk::ConsoleSelectionForm* f1 = selection();
     ASSERT_NE(f1, nullptr);
     EXPECT_TRUE(visible(f1));
-    EXPECT_TRUE(f1->select_->isEnabled());
-    EXPECT_EQ(f1->combo_->currentText(), "Select Console");
+    EXPECT_TRUE(f1->selectButton()->isEnabled());
+    EXPECT_EQ(f1->list()->currentText(), "Select Console");
     EXPECT_EQ(fake.openPortCount(), 1);
     EXPECT_EQ(fake.port()->commPort(), 1);
     EXPECT_TRUE(fake.boxes.empty());
@@ -313,17 +256,22 @@ TEST_F(MainFormTest, StartUpWithoutConsoleSelectionWindowStopsAfterTheModuleVari
     EXPECT_EQ(main->caption(), "X");
 }
 
-TEST_F(MainFormTest, StartUpWithPortUnavailableShowsBothWindows) {
+TEST_F(MainFormTest, StartUpWithPortUnavailableShowsBothWindowsAfterTheMessage) {
     fake.failingPorts = {1};
+    int shownDuringBox = 0;
+    fake.whileBoxOpen = [&](const fakes::RecordedBox&) {
+        for (QMdiSubWindow* w : main->mdiArea()->subWindowList()) shownDuringBox += w->isVisible();
+    };
     main->startUp();
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
-    TestConsoleSelection* f1 = consoleSelection();
+    EXPECT_EQ(shownDuringBox, 0);
+    qk::ConsoleSelectionForm* f1 = selection();
     auto* f11 = form<qk::ComPortSelectionForm>("mnuSelComPort");
     ASSERT_TRUE(f1 && f11);
     EXPECT_TRUE(visible(f1));
     EXPECT_TRUE(visible(f11));
-    EXPECT_TRUE(f1->select_->isEnabled());
+    EXPECT_TRUE(f1->selectButton()->isEnabled());
     EXPECT_FALSE(enabled("mnuSelComPort"));
     EXPECT_EQ(fake.openPortCount(), 0);
 }
@@ -333,15 +281,16 @@ TEST_F(MainFormTest, StartUpWithPortUnavailableShowsBothWindows) {
 TEST_F(MainFormTest, LinkStatesThroughIdentifyRefusalAndSelectConsole) {
     // Console identified: the five menus and "PreFader Level".
     identify(5);
-    EXPECT_EQ(main->caption(), "Quorvanta-K Control Software     Console Number 5");
+    EXPECT_EQ(main->caption(), "Quorvanta-K Control Software     Console Number 5     Console Software Version  "
+                               "1.03     Bootloader Version   2");
     for (const QString& name : kConsoleMenus) EXPECT_TRUE(main->menuAction(name)->isEnabled()) << name.toStdString();
     EXPECT_TRUE(enabled("mnuPreFaderLevel"));
-    EXPECT_FALSE(visible(consoleSelection()));
+    EXPECT_FALSE(visible(selection()));
     EXPECT_EQ(fake.openPortCount(), 1);  // hidden, loaded, port open
 
     // Link lost: a refusal in a routing window.
     ASSERT_TRUE(click("mnuUtil1Main"));
-    EXPECT_EQ(consoleSelection(), nullptr);
+    EXPECT_EQ(selection(), nullptr);
     fake.port()->deliver("NAK");
     EXPECT_EQ(main->caption(), "Quorvanta-K");
     for (const QString& name : qk::LinkLossMenus()) EXPECT_FALSE(enabled(name.toLatin1())) << name.toStdString();
@@ -362,25 +311,57 @@ TEST_F(MainFormTest, LinkStatesThroughIdentifyRefusalAndSelectConsole) {
     for (const QString& name : kConsoleMenus) EXPECT_FALSE(enabled(name.toLatin1())) << name.toStdString();
     EXPECT_TRUE(enabled("mnuUtil1Main"));  // the routing window's unload enabled it
 
-    // Identified again: the five menus, but not the two items the refusal disabled.
-    consoleSelection()->identify(7, fake);
+    // Identified again after the refusal: the console is reachable in full,
+    // the two items the refusal disabled included.
+    identify(7);
+    EXPECT_TRUE(main->caption().contains("Console Number 7 "));
     for (const QString& name : kConsoleMenus) EXPECT_TRUE(enabled(name.toLatin1())) << name.toStdString();
-    EXPECT_FALSE(enabled("mnuEightPosSw"));
-    EXPECT_FALSE(enabled("mnuOutputLevel"));
-    EXPECT_TRUE(main->menuReachable("mnuUtil2Main"));
+    for (const char* item : {"mnuEightPosSw", "mnuOutputLevel", "mnuUtil2Main", "mnuPreFaderLevel", "mnuCngConsID"})
+        EXPECT_TRUE(main->menuReachable(item)) << item;
 
-    // Console ID being changed: "Quorvanta-K", menus unchanged until the unload,
-    // which enables LinkLossMenus, "PreFader Level" and its own item.
+    // Console ID being changed: "Quorvanta-K" until the console answers under
+    // its new ID; the menus stay as they are, and after the unload the link
+    // menus, "PreFader Level" and the window's own item are enabled.
     ASSERT_TRUE(click("mnuCngConsID"));
     EXPECT_FALSE(enabled("mnuCngConsID"));
-    form<TestChangeConsoleId>("mnuCngConsID")->changeId();
+    auto* change = form<qk::ChangeConsoleIdForm>("mnuCngConsID");
+    ASSERT_NE(change, nullptr);
+    drive::clickEntry(change->list(), 11);
+    drive::click(change->changeButton());
     EXPECT_EQ(main->caption(), "Quorvanta-K");
-    EXPECT_FALSE(enabled("mnuEightPosSw"));
+    EXPECT_EQ(Module1::ConsoleId, 12);
+    for (const QString& name : qk::LinkLossMenus()) EXPECT_TRUE(enabled(name.toLatin1())) << name.toStdString();
+    fake.port()->deliver("[0C011234\r");
+    EXPECT_TRUE(main->caption().contains("Console Number 12 "));
     ASSERT_TRUE(click("mnuAbout"));
+    EXPECT_EQ(form("mnuCngConsID"), nullptr);
     for (const QString& name : qk::LinkLossMenus()) EXPECT_TRUE(enabled(name.toLatin1())) << name.toStdString();
     EXPECT_TRUE(enabled("mnuPreFaderLevel"));
     EXPECT_TRUE(enabled("mnuCngConsID"));
     EXPECT_TRUE(main->menuReachable("mnuEightPosSw"));
+}
+
+TEST_F(MainFormTest, AChangeIdWindowThatNeverOpenedItsPortLeavesALostLinkLost) {
+    identify(1);
+    fake.failingPorts = {1};
+    ASSERT_TRUE(click("mnuCngConsID"));
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_FALSE(visible(form("mnuCngConsID")));
+    EXPECT_TRUE(enabled("mnuCngConsID"));
+    // The user takes another port: the link is lost until a console is selected.
+    auto* f11 = form<qk::ComPortSelectionForm>("mnuSelComPort");
+    ASSERT_NE(f11, nullptr);
+    f11->option(1)->click();
+    f11->okButton()->click();
+    EXPECT_EQ(main->caption(), "Quorvanta-K");
+    EXPECT_TRUE(visible(selection()));
+    // Unloading the ID window gives none of the link menus back.
+    ASSERT_TRUE(click("mnuAbout"));
+    EXPECT_EQ(form("mnuCngConsID"), nullptr);
+    for (const QString& name : qk::LinkLossMenus()) EXPECT_FALSE(enabled(name.toLatin1())) << name.toStdString();
+    EXPECT_TRUE(enabled("mnuCngConsID"));
+    EXPECT_FALSE(main->menuReachable("mnuCngConsID"));
+    EXPECT_EQ(main->caption(), "Quorvanta-K");
 }
 
 TEST_F(MainFormTest, RefusalInTheEightSwitchWindowEnablesItsItemAtItsUnload) {
@@ -396,35 +377,49 @@ TEST_F(MainFormTest, RefusalInTheEightSwitchWindowEnablesItsItemAtItsUnload) {
 
 TEST_F(MainFormTest, SelectConsoleShowsTheLoadedWindowAgainWithoutReloading) {
     main->startUp();
-    TestConsoleSelection* f1 = consoleSelection();
-    f1->combo_->setCurrentIndex(8);
-    Module1::ConsoleId = 9;
-    f1->moveToTopLeft();
+    qk::ConsoleSelectionForm* f1 = selection();
+    drive::clickEntry(f1->list(), 8);
+    ASSERT_EQ(Module1::ConsoleId, 9);
     f1->frame()->move(40, 50);
-    f1->select_->setEnabled(false);
+    f1->selectButton()->setEnabled(false);
     main->setMainCaption("something");
     ASSERT_TRUE(click("mnuSelectConsole"));
-    EXPECT_EQ(consoleSelection(), f1);
-    EXPECT_EQ(f1->loads, 1);
-    EXPECT_EQ(f1->combo_->count(), 255);
-    EXPECT_EQ(Module1::ConsoleId, 9);
-    EXPECT_EQ(f1->combo_->currentText(), "Select Console");
+    EXPECT_EQ(selection(), f1);
+    EXPECT_EQ(f1->list()->count(), 255);
+    EXPECT_EQ(Module1::ConsoleId, 9);  // a new load would have cleared it
+    EXPECT_EQ(f1->list()->currentText(), "Select Console");
     EXPECT_EQ(f1->frame()->pos(), QPoint(0, 0));
-    EXPECT_TRUE(f1->select_->isEnabled());
+    EXPECT_TRUE(f1->selectButton()->isEnabled());
     EXPECT_TRUE(visible(f1));
     EXPECT_EQ(main->caption(), "Quorvanta-K Control Software");
     EXPECT_EQ(fake.openPortCount(), 1);
 
     // After an identification: the same hidden window, its port still open.
-    f1->identify(9, fake);
+    identify(9);
     EXPECT_FALSE(visible(f1));
     const auto* port = fake.port();
     ASSERT_TRUE(click("mnuSelectConsole"));
-    EXPECT_EQ(consoleSelection(), f1);
+    EXPECT_EQ(selection(), f1);
     EXPECT_TRUE(visible(f1));
     EXPECT_EQ(fake.port(), port);
     EXPECT_TRUE(port->portOpen());
     for (const QString& name : kConsoleMenus) EXPECT_FALSE(enabled(name.toLatin1()));
+
+    // A refusal hides it with its port closed; "Select Console" shows it again
+    // as it stands, and "Select" opens the port and identifies anew.
+    fake.port()->deliver("NAK");
+    EXPECT_FALSE(visible(f1));
+    EXPECT_EQ(fake.openPortCount(), 0);
+    ASSERT_TRUE(click("mnuSelectConsole"));
+    EXPECT_EQ(selection(), f1);
+    EXPECT_TRUE(visible(f1));
+    EXPECT_EQ(fake.openPortCount(), 0);
+    fake.wire.clear();
+    identify(200);
+    EXPECT_EQ(fake.wire.frames(), (std::vector<std::string>{"[C801<CR>"}));
+    EXPECT_FALSE(visible(f1));
+    EXPECT_TRUE(main->caption().contains("Console Number 200 "));
+    for (const QString& name : kConsoleMenus) EXPECT_TRUE(enabled(name.toLatin1())) << name.toStdString();
 }
 
 // ---- switching --------------------------------------------------------------------
@@ -432,7 +427,7 @@ TEST_F(MainFormTest, SelectConsoleShowsTheLoadedWindowAgainWithoutReloading) {
 TEST_F(MainFormTest, CueThenOutputClosesTheCuePortBeforeTheOutputWindowOpensItsOwn) {
     identify(1);
     ASSERT_TRUE(click("mnucueEx"));
-    EXPECT_EQ(consoleSelection(), nullptr);
+    EXPECT_EQ(selection(), nullptr);
     fakes::FakeSerialControl* cuePort = fake.port();
     EXPECT_TRUE(cuePort->portOpen());
     EXPECT_FALSE(enabled("mnucueEx"));
@@ -451,7 +446,7 @@ TEST_F(MainFormTest, CueThenOutputClosesTheCuePortBeforeTheOutputWindowOpensItsO
 
 TEST_F(MainFormTest, OwnItemIsDisabledLastInTheLoadAndEnabledInTheUnload) {
     identify(1);
-    for (const char* item : {"mnucueEx", "mnuPreFaderLevel", "mnuUtil1Alt", "mnuChanInputATrims"}) {
+    for (const char* item : {"mnucueEx", "mnuPreFaderLevel", "mnuChanInputBTrims", "mnuChanInputATrims"}) {
         g_log.clear();
         ASSERT_TRUE(click(item)) << item;
         auto* w = form<TestConsoleWindow>(item);
@@ -504,46 +499,50 @@ TEST_F(MainFormTest, BoxesComeBeforeTheirWindowsWithNoOtherWindowOpen) {
     EXPECT_EQ(fake.boxes.size(), 4u);
 }
 
-TEST_F(MainFormTest, FailedOpeningShowsBothWindowsAndTheCommandLoadsItAfresh) {
+TEST_F(MainFormTest, FailedOpeningShowsOnlyTheComPortWindowAndTheCommandLoadsItAfresh) {
     identify(1);
     fake.failingPorts = {1};
     fake.wire.clear();
-    ASSERT_TRUE(click("mnuUtil1Main"));
+    int shownDuringBox = 0;
+    fake.whileBoxOpen = [&](const fakes::RecordedBox&) {
+        for (QMdiSubWindow* w : main->mdiArea()->subWindowList()) shownDuringBox += w->isVisible();
+    };
+    ASSERT_TRUE(click("mnucueEx"));
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
-    auto* routing = form<TestConsoleWindow>("mnuUtil1Main");
-    ASSERT_NE(routing, nullptr);
-    EXPECT_TRUE(visible(routing));
+    EXPECT_EQ(shownDuringBox, 0);
+    ChildForm* cue = form("mnucueEx");
+    ASSERT_NE(cue, nullptr);
+    EXPECT_FALSE(visible(cue));  // loaded, out of sight
     EXPECT_TRUE(visible(form("mnuSelComPort")));
     EXPECT_EQ(main->loadedForms().size(), 2);
-    EXPECT_TRUE(enabled("mnuUtil1Main"));
+    EXPECT_TRUE(enabled("mnucueEx"));
     EXPECT_FALSE(enabled("mnuSelComPort"));
     EXPECT_EQ(fake.openPortCount(), 0);
     EXPECT_TRUE(fake.wire.frames().empty());
 
     // The same command again: the COM port window goes, the opening is tried anew.
     fake.failingPorts.clear();
-    QPointer<ChildForm> old = routing;
+    QPointer<ChildForm> old = cue;
     g_log.clear();
-    ASSERT_TRUE(click("mnuUtil1Main"));
+    ASSERT_TRUE(click("mnucueEx"));
     EXPECT_TRUE(old.isNull());
-    EXPECT_EQ(g_log, (QStringList{"unload bus 1 main", "load bus 1 main", "request bus 1 main",
-                                  "own disabled bus 1 main"}));
+    EXPECT_EQ(g_log, (QStringList{"unload cue", "load cue", "request cue", "own disabled cue"}));
     EXPECT_EQ(form("mnuSelComPort"), nullptr);
+    EXPECT_TRUE(visible(form("mnucueEx")));
     EXPECT_TRUE(enabled("mnuSelComPort"));
-    EXPECT_FALSE(enabled("mnuUtil1Main"));
+    EXPECT_FALSE(enabled("mnucueEx"));
     EXPECT_EQ(main->loadedForms().size(), 1);
     EXPECT_EQ(fake.openPortCount(), 1);
-    EXPECT_EQ(fake.wire.frames().back(), "[010801<CR>");
+    EXPECT_EQ(fake.wire.frames().back(), "[010501<CR>");
 }
 
 TEST_F(MainFormTest, AnySequenceOfCommandsKeepsOneConsoleWindowAndOnePort) {
     identify(2);
     std::vector<QString> items;
-    // Every command whose window is registered here.
-    for (const MainForm::WindowCommand& c : MainForm::windowCommands())
-        if (qk::formFactory(QString::fromLatin1(c.menuItem))) items.push_back(QString::fromLatin1(c.menuItem));
-    ASSERT_EQ(items.size(), 16u);
+    for (const MainForm::WindowCommand& c : MainForm::windowCommands()) items.push_back(QString::fromLatin1(c.menuItem));
+    ASSERT_EQ(items.size(), 33u);
+    for (const QString& item : items) ASSERT_TRUE(qk::formFactory(item)) << item.toStdString();
     std::mt19937 random(4242);
     for (int step = 0; step < 400; ++step) {
         const QString item = items[random() % items.size()];
@@ -551,9 +550,8 @@ TEST_F(MainFormTest, AnySequenceOfCommandsKeepsOneConsoleWindowAndOnePort) {
         if (random() % 5 == 0) fake.failingPorts = {1};
         main->runCommand(item);  // as the click, whatever the menus' state
         if (random() % 7 == 0 && fake.port()) fake.port()->deliver("NAK");
-        if (random() % 9 == 0 && item == "mnuSelectConsole" && consoleSelection() &&
-            consoleSelection()->link().portOpen())
-            consoleSelection()->identify(3, fake);
+        if (random() % 9 == 0 && item == "mnuSelectConsole" && selection() && selection()->link().portOpen())
+            identify(3);
 
         const QList<ChildForm*> loaded = main->loadedForms();
         ASSERT_LE(fake.openPortCount(), 1) << step;
@@ -571,7 +569,8 @@ TEST_F(MainFormTest, AnySequenceOfCommandsKeepsOneConsoleWindowAndOnePort) {
         // after a failed opening).
         for (ChildForm* f : loaded)
             ASSERT_TRUE(f == main->loadedForm(item) || f == main->loadedForm("mnuSelComPort")) << step;
-        // Every loaded window's own item is disabled unless its load failed.
+        // Every loaded window's own item is disabled, unless its load failed:
+        // then it stands out of sight with no port open.
         for (const MainForm::WindowCommand& c : MainForm::windowCommands()) {
             ChildForm* f = main->loadedForm(QString::fromLatin1(c.menuItem));
             QAction* own = main->menuAction(QString::fromLatin1(c.menuItem));
@@ -580,10 +579,9 @@ TEST_F(MainFormTest, AnySequenceOfCommandsKeepsOneConsoleWindowAndOnePort) {
                 ASSERT_TRUE(own->isEnabled());
                 continue;
             }
-            auto* console = dynamic_cast<TestConsoleWindow*>(f);
-            const bool failed = console && !console->link().portOpen() && loaded.size() == 2;
-            if (!failed && !(console && console->link().refused())) {
-                ASSERT_FALSE(own->isEnabled()) << step;
+            if (own->isEnabled()) {
+                ASSERT_FALSE(visible(f)) << step << " " << c.menuItem;
+                ASSERT_EQ(fake.openPortCount(), 0) << step;
             }
         }
         // No window that is not loaded keeps its item disabled (Select Com Port
@@ -657,7 +655,7 @@ TEST_F(MainFormTest, ComPortOkWithANewPortRestartsConsoleSelection) {
     ASSERT_TRUE(click("mnuSelComPort"));
     auto* f11 = form<qk::ComPortSelectionForm>("mnuSelComPort");
     ASSERT_NE(f11, nullptr);
-    EXPECT_EQ(consoleSelection(), nullptr);
+    EXPECT_EQ(selection(), nullptr);
     EXPECT_TRUE(f11->option(0)->isChecked());
     EXPECT_EQ(f11->frame()->pos(), QPoint(0, 0));
     f11->option(2)->click();
@@ -666,13 +664,12 @@ TEST_F(MainFormTest, ComPortOkWithANewPortRestartsConsoleSelection) {
     f11->okButton()->click();
     EXPECT_EQ(form("mnuSelComPort"), nullptr);
     EXPECT_EQ(Module1::AppliedComPort, 3);
-    TestConsoleSelection* f1 = consoleSelection();
+    qk::ConsoleSelectionForm* f1 = selection();
     ASSERT_NE(f1, nullptr);
-    EXPECT_EQ(f1->loads, 1);
-    EXPECT_EQ(Module1::ConsoleId, 0);
+    EXPECT_EQ(Module1::ConsoleId, 0);  // loaded afresh
     EXPECT_TRUE(visible(f1));
-    EXPECT_TRUE(f1->select_->isEnabled());
-    EXPECT_EQ(f1->combo_->currentText(), "Select Console");
+    EXPECT_TRUE(f1->selectButton()->isEnabled());
+    EXPECT_EQ(f1->list()->currentText(), "Select Console");
     EXPECT_EQ(f1->frame()->pos(), QPoint(0, 0));
     EXPECT_EQ(fake.port()->commPort(), 3);
     EXPECT_EQ(fake.openPortCount(), 1);
@@ -713,7 +710,7 @@ TEST_F(MainFormTest, ComPortOkOnAMissingPortShowsBothWindowsWithTheItemEnabled) 
     EXPECT_NE(second, f11);
     EXPECT_TRUE(second->option(3)->isChecked());
     EXPECT_TRUE(visible(second));
-    EXPECT_TRUE(visible(consoleSelection()));
+    EXPECT_TRUE(visible(selection()));
     EXPECT_TRUE(enabled("mnuSelComPort"));
     EXPECT_EQ(fake.openPortCount(), 0);
 }
@@ -721,12 +718,13 @@ TEST_F(MainFormTest, ComPortOkOnAMissingPortShowsBothWindowsWithTheItemEnabled) 
 TEST_F(MainFormTest, AfterAFailedStartUpANewPortKeepsTheConsoleSelectionWindow) {
     fake.failingPorts = {1};
     main->startUp();
-    TestConsoleSelection* f1 = consoleSelection();
+    qk::ConsoleSelectionForm* f1 = selection();
+    drive::clickEntry(f1->list(), 4);
     auto* f11 = form<qk::ComPortSelectionForm>("mnuSelComPort");
     f11->option(1)->click();
     f11->okButton()->click();
-    EXPECT_EQ(consoleSelection(), f1);
-    EXPECT_EQ(f1->loads, 1);
+    EXPECT_EQ(selection(), f1);
+    EXPECT_EQ(Module1::ConsoleId, 5);  // not loaded again
     EXPECT_EQ(fake.openPortCount(), 0);
     EXPECT_TRUE(visible(f1));
     EXPECT_EQ(main->caption(), "Quorvanta-K");
@@ -734,18 +732,46 @@ TEST_F(MainFormTest, AfterAFailedStartUpANewPortKeepsTheConsoleSelectionWindow) 
 
 // ---- Window menu and closing --------------------------------------------------------
 
-TEST_F(MainFormTest, WindowMenuCommands) {
-    ASSERT_TRUE(click("mnuWTile"));
-    ASSERT_TRUE(click("mnuWCascade"));
-    ASSERT_TRUE(click("mnuWArrange"));
+TEST_F(MainFormTest, WindowMenuTilesCascadesAndArrangesTheWindowsInSight) {
+    for (const char* item : {"mnuWTile", "mnuWCascade", "mnuWArrange"}) ASSERT_TRUE(click(item)) << item;
     EXPECT_TRUE(main->loadedForms().isEmpty());
-    ASSERT_TRUE(click("mnuAbout"));
+
+    // A start-up whose port will not open shows two windows.
+    fake.failingPorts = {1};
+    main->startUp();
+    QWidget* f1 = selection()->frame();
+    QWidget* f11 = form("mnuSelComPort")->frame();
+    const QSize f1Size = f1->size(), f11Size = f11->size();
+    const QRect area = main->mdiArea()->viewport()->rect();
+
+    // Tile: one above the other, each as wide as the area.
     ASSERT_TRUE(click("mnuWTile"));
-    QWidget* frame = form("mnuAbout")->frame();
-    EXPECT_EQ(frame->width(), main->mdiArea()->viewport()->width());
-    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+    const int h = area.height() / 2;
+    EXPECT_EQ(f1->geometry(), QRect(0, 0, area.width(), h));
+    EXPECT_EQ(f11->geometry(), QRect(0, h, area.width(), h));
+
+    // Cascade: from the top left corner, each down and to the right of the one
+    // before, at the size it was laid out at.
     ASSERT_TRUE(click("mnuWCascade"));
-    EXPECT_TRUE(frame->isVisible());
+    QWidget* first = f1->y() <= f11->y() ? f1 : f11;
+    QWidget* second = first == f1 ? f11 : f1;
+    EXPECT_EQ(first->pos(), QPoint(0, 0));
+    EXPECT_GT(second->x(), first->x());
+    EXPECT_GT(second->y(), first->y());
+    EXPECT_LT(second->y(), first->height());
+    EXPECT_EQ(f1->size(), f1Size);
+    EXPECT_EQ(f11->size(), f11Size);
+
+    // Arrange: the icons of minimised windows in a row along the bottom.
+    f1->showMinimized();
+    f11->showMinimized();
+    f11->move(300, 200);  // an icon dragged out of the row
+    f1->move(500, 100);
+    ASSERT_TRUE(click("mnuWArrange"));
+    EXPECT_EQ(f1->geometry().bottom(), area.bottom());
+    EXPECT_EQ(f11->geometry().bottom(), area.bottom());
+    EXPECT_EQ(f1->x(), 0);
+    EXPECT_EQ(f11->x(), f1->width());
 }
 
 TEST_F(MainFormTest, ClosingTheMainWindowUnloadsEveryWindowHiddenOnesIncluded) {

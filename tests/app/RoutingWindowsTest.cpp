@@ -8,7 +8,12 @@
 #include "link/ModuleVariables.h"
 #include "platform/Layout.h"
 #include "routing/RoutingForms.h"
+#include "routing/UtilityBusRoutingForm.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollBar>
+#include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -66,6 +71,77 @@ TEST_F(RoutingWindowsTest, ARefusalLeavesTheWindowHiddenUntilTheNextCommandUnloa
     EXPECT_EQ(fake.openPortCount(), 0);
     main->close();
     EXPECT_TRUE(main->loadedForms().isEmpty());
+}
+
+TEST_F(RoutingWindowsTest, AtTheStartSizeTheAreaScrollsToTheAllColumn) {
+    QMdiArea* area = main->mdiArea();
+    ASSERT_EQ(area->size(), QSize(1192, 861));
+    ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuUtil1Main")));
+    auto* routing = qobject_cast<qk::UtilityBusRoutingForm*>(main->loadedForm(QStringLiteral("mnuUtil1Main")));
+    ASSERT_TRUE(routing);
+    QWidget* frame = routing->frame();
+    ASSERT_GT(frame->width(), area->width());  // so the ALL column starts out of sight
+
+    QWidget* viewport = area->viewport();
+    auto inView = [&](QWidget* w) {
+        const QRect r(w->mapTo(viewport, QPoint(0, 0)), w->size());
+        return viewport->rect().contains(r) && viewport->childAt(r.center()) == w;
+    };
+    // Moves the area's horizontal scroll bar to one end and waits for `w` to
+    // come into view.
+    QScrollBar* bar = area->horizontalScrollBar();
+    auto scrollsIntoView = [&](QAbstractSlider::SliderAction end, QWidget* w) {
+        return QTest::qWaitFor([&] {
+            bar->triggerAction(end);
+            return inView(w);
+        });
+    };
+    EXPECT_FALSE(inView(routing->allButton(0)));
+
+    ASSERT_TRUE(scrollsIntoView(QAbstractSlider::SliderToMaximum, routing->allButton(0)));
+    for (qk::RoutingPoint k = 0; k < qk::kRoutingPoints; ++k)
+        EXPECT_TRUE(inView(routing->allButton(k))) << "ALL button " << k;
+    EXPECT_TRUE(inView(routing->box(24, qk::kRoutingPoints - 1)));
+    // The right edge of the frame, where its title-bar buttons are, is in view too.
+    EXPECT_LE(frame->geometry().right(), viewport->rect().right());
+    // And back to the first channel.
+    EXPECT_TRUE(scrollsIntoView(QAbstractSlider::SliderToMinimum, routing->box(1, 0)));
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+
+    // The next window, opened while the area stands scrolled, starts at the
+    // top left corner with the whole of it in reach.
+    bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuUtil2Main")));
+    routing = qobject_cast<qk::UtilityBusRoutingForm*>(main->loadedForm(QStringLiteral("mnuUtil2Main")));
+    ASSERT_TRUE(routing);
+    EXPECT_EQ(routing->frame()->pos(), QPoint(0, 0));
+    EXPECT_TRUE(scrollsIntoView(QAbstractSlider::SliderToMaximum, routing->allButton(qk::kRoutingPoints - 1)));
+    EXPECT_TRUE(scrollsIntoView(QAbstractSlider::SliderToMinimum, routing->box(1, 0)));
+}
+
+TEST_F(RoutingWindowsTest, AWindowWhosePortWillNotOpenIsNeverSeen) {
+    fake.failingPorts = {1};
+    QStringList seenDuringBox;
+    fake.whileBoxOpen = [&](const fakes::RecordedBox&) {
+        for (QMdiSubWindow* w : main->mdiArea()->subWindowList())
+            if (w->isVisible()) seenDuringBox << w->widget()->objectName();
+    };
+    ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuUtil2Alt")));
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, QStringLiteral("PC Comm Port Not Available"));
+    EXPECT_TRUE(seenDuringBox.isEmpty()) << seenDuringBox.join(' ').toStdString();
+
+    // Afterwards only the COM port window shows; the routing window stays
+    // loaded out of sight, its own item enabled, nothing sent.
+    qk::ChildForm* routing = main->loadedForm(QStringLiteral("mnuUtil2Alt"));
+    qk::ChildForm* comPort = main->loadedForm(QStringLiteral("mnuSelComPort"));
+    ASSERT_TRUE(routing && comPort);
+    EXPECT_FALSE(routing->formVisible());
+    EXPECT_TRUE(comPort->formVisible());
+    EXPECT_EQ(main->mdiArea()->activeSubWindow(), comPort->frame());
+    EXPECT_TRUE(main->menuAction(QStringLiteral("mnuUtil2Alt"))->isEnabled());
+    EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_FALSE(fake.hourglass());
 }
 
 }  // namespace
