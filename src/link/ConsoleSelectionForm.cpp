@@ -74,11 +74,13 @@ void ConsoleSelectionForm::lineReceived(const ReplyLine& line) {
     if (id < 1 || id > 255) return;
 
     if (select_->isEnabled()) {
-        // A console announcing itself.
+        // A console announcing itself. Its identify is waited for as one
+        // sent by "Select" is, so "Select" comes back if no answer follows.
         select_->setEnabled(false);
         link_.pause();
         Module1::setConsole(id);
         link_.send(ReadRequest(Command::IdentifyConsole));
+        timer_.start(kIdentifyTimeoutMs);
         return;
     }
     if (line.echo() != Command::IdentifyConsole) return;

@@ -25,7 +25,8 @@ QString ConsoleStatusCaption(int consoleId, const ReplyLine& line) {
         const qsizetype place = qsizetype(line.p()) + k;
         if (place < 0 || place >= text.size() || (end >= 0 && place >= end)) return {};
         const QChar c = text.at(place);
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F) return {};
+        // No control character reaches the title: C0, DEL and C1 alike.
+        if (c.category() == QChar::Other_Control) return {};
         return QString(c);
     };
     return QStringLiteral("Quorvanta-K Control Software     Console Number ") + QString::number(consoleId) +

@@ -62,10 +62,12 @@ std::optional<double> ParseBaseNumber(const QString& text, int base) {
 }
 
 int HexValue(const QString& text) {
-    // Callers cut fields of at most four digits; anything longer is no field.
+    // Callers cut fields of at most four digits; anything longer is no field,
+    // and neither is a value an int cannot hold.
     if (text.size() > 8) return 0;
     const std::optional<double> v = ParseBaseNumber(text, 16);
-    return v ? static_cast<int>(*v) : 0;
+    if (!v || *v > double(std::numeric_limits<int>::max())) return 0;
+    return static_cast<int>(*v);
 }
 
 bool IsHexDigits(const QString& text, int width) {

@@ -20,7 +20,9 @@ bool IsValidInBase(const QString& text, int base);
 // The value of `text` in `base`; nothing for an invalid base or text. Empty text is 0.
 std::optional<double> ConvertFromBase(const QString& text, int base);
 std::optional<double> ParseBaseNumber(const QString& text, int base);
-// ParseBaseNumber in base 16 with "no value" read as 0, as every reply parser takes it.
+// ParseBaseNumber in base 16 with "no value" read as 0, as every reply parser
+// takes it. At most 8 digits whose value fits in an int are read; anything
+// else reads as 0 too.
 int HexValue(const QString& text);
 // True when `text` is exactly `width` upper-case hexadecimal digits.
 bool IsHexDigits(const QString& text, int width);

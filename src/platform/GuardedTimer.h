@@ -1,6 +1,7 @@
 #pragma once
 // A single-purpose timer whose tick never runs inside a modal box's event loop:
-// a tick that falls while a box is open is handled after the box closes.
+// a tick that falls while a box is open is handled once the handler that opened
+// the box has finished.
 
 #include <QObject>
 #include <QTimer>

@@ -75,6 +75,9 @@ bool QtSerialControl::setSettings(const QString& settings) {
 
 void QtSerialControl::output(const QByteArray& frame) {
     if (!port_.isOpen() || frame.isEmpty()) return;
+    // The wait below can raise readyRead; what arrives is handled once the
+    // handler that is sending has finished, never between its frames.
+    ModalGuard writing;
     port_.write(frame);
     // Hand the whole frame to the driver now, so that a pause after it
     // does not hold it back in our own buffer.

@@ -14,8 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QPushButton>
+#include <QTest>
 
 using namespace qk;
 using ::testing::ElementsAre;
@@ -195,30 +195,26 @@ TEST_F(ConsoleLinkTest, ReducedRefusalsLeaveMenusCaptionAndPointerAlone) {
     }
 }
 
-TEST_F(ConsoleLinkTest, TextArrivingWhileABoxIsOpenIsHandledAfterItInOrder) {
+TEST_F(ConsoleLinkTest, TextAndTicksArrivingWhileABoxIsOpenAreHandledAfterTheHandlerInOrder) {
     ProbeForm form;
     ASSERT_TRUE(form.link.OpenConsolePort());
     platform::GuardedTimer timer;
-    int ticks = 0;
+    timer.setSingleShot(true);
     QStringList order;
-    QObject::connect(&timer, &platform::GuardedTimer::timeout, [&] { order << "tick"; ++ticks; });
+    QObject::connect(&timer, &platform::GuardedTimer::timeout, [&] { order << "tick"; });
     form.link.setLineHandler([&](const ReplyLine& line) { order << line.text(); });
     fake.whileBoxOpen = [&](const fakes::RecordedBox&) {
         fake.port()->deliver("[050B");
         fake.port()->deliver("02\r");
-        timer.start(1);
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 30) QCoreApplication::processEvents();
-        EXPECT_TRUE(order.isEmpty()) << "a handler ran inside the box";
-        timer.stop();
-        timer.start(1);
+        timer.start(0);
+        // The box's own event loop runs until the timer has fired.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, 3000));
     };
     platform::showMessage(nullptr, QStringLiteral("box"));
-    QCoreApplication::processEvents();
-    ASSERT_GE(order.size(), 1);
-    EXPECT_EQ(order[0], QStringLiteral("[050B02\r"));
-    timer.stop();
+    order << "handler ends";
+    fake.whileBoxOpen = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() >= 3; }, 3000));
+    EXPECT_THAT(order, ElementsAre("handler ends", "[050B02\r", "tick"));
 }
 
 TEST_F(ConsoleLinkTest, ALostDeviceIsReportedOnceAndLaterWritesAreDropped) {

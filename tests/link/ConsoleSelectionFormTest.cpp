@@ -135,6 +135,9 @@ TEST_F(ConsoleSelectionFormTest, VersionCharactersStopAtTheFirstCarriageReturn) 
         {"[0501\r", "Console Software Version  .     Bootloader Version   "},
         {"[05011\r23", "Console Software Version  1.     Bootloader Version   "},
         {"[0501A\tBC\r", "Console Software Version  A.B     Bootloader Version   C"},
+        // Neither DEL nor the C1 controls U+0080..U+009F reach the title.
+        {"[05011\x7f" "2\x85\r", "Console Software Version  1.2     Bootloader Version   "},
+        {"[0501\x9f" "03\xa0\r", "Console Software Version  .03     Bootloader Version   \xa0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -183,7 +186,7 @@ TEST_F(ConsoleSelectionFormTest, AfterTheTimeoutALateAnswerIsAnAnnouncementIdent
     deliver("[07011032\r");
     EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[0701<CR>"}));
     EXPECT_FALSE(selectEnabled());
-    EXPECT_FALSE(form->identifyPending());
+    EXPECT_TRUE(form->identifyPending());
     EXPECT_EQ(Module1::ConsoleIdHex, "7");
     // The console's answer completes the selection.
     deliver("[07011032\r");
@@ -195,6 +198,37 @@ TEST_F(ConsoleSelectionFormTest, AfterTheTimeoutALateAnswerIsAnAnnouncementIdent
     fake.wire.clear();
     deliver("[C8011032\r");
     EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[C801<CR>"}));
+}
+
+TEST_F(ConsoleSelectionFormTest, AnAnnouncementLeftUnansweredGivesSelectBack) {
+    deliver("[09011032\r");
+    EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[0901<CR>"}));
+    EXPECT_FALSE(selectEnabled());
+    ASSERT_TRUE(waitForBox());
+    EXPECT_EQ(fake.boxes[0].text, kNotFound);
+    EXPECT_TRUE(selectEnabled());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->identifyPending());
+}
+
+TEST_F(ConsoleSelectionFormTest, AnAnswerArrivingWhileNotFoundIsShownIsTakenAsAnAnnouncement) {
+    select(5);
+    fake.wire.clear();
+    // The console answers late, while the user reads the message.
+    fake.whileBoxOpen = [&](const fakes::RecordedBox&) { deliver("[05011032\r"); };
+    ASSERT_TRUE(waitForBox());
+    fake.whileBoxOpen = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.wire.entries().empty(); }, 3000));
+    EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[0501<CR>"}));
+    EXPECT_FALSE(selectEnabled());
+    EXPECT_TRUE(form->identifyPending());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(main.events.isEmpty());
+    // The console's answer to that identify completes the selection.
+    deliver("[05011032\r");
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(main.caption.contains("Console Number 5 "));
+    EXPECT_EQ(fake.boxes.size(), 1u);
 }
 
 TEST_F(ConsoleSelectionFormTest, ARefusalGivesOneMessageHidesTheWindowAndStopsTheWait) {

@@ -68,6 +68,9 @@ TEST_F(LinkFormsSimulatorTest, AConsoleAnsweringForAnotherIsAdopted) {
     form.load();
     drive::clickEntry(form.list(), 4);
     drive::click(form.selectButton());
+    // Console 5 stays silent only if the simulator has read the identify
+    // before its faults are cleared.
+    ASSERT_TRUE(consolesim::waitFor([&] { return !console.log().empty(); }));
     console->clearFaults();
     console->announce(7);
     ASSERT_TRUE(consolesim::waitFor([&] { return !form.isVisible(); }));
@@ -153,6 +156,9 @@ TEST_F(LinkFormsSimulatorTest, ARefusedChangeIdSendsNothingMore) {
     drive::clickEntry(form.list(), 2);
     drive::click(form.changeButton());
     ASSERT_TRUE(consolesim::waitFor([&] { return !form.isVisible(); }));
+    // The refusal answers the first frame; the second was sent before it
+    // came, but the simulator may not have read it yet.
+    ASSERT_TRUE(consolesim::waitFor([&] { return console.log().size() >= 2; }));
     EXPECT_FALSE(form.link().portOpen());
     EXPECT_EQ(boxes.texts, QStringList{"Incorrect Communication With Console"});
     EXPECT_EQ(console.frames(), (Frames{"[C80103\r", "[0301\r"}));

@@ -44,8 +44,15 @@ TEST(ParseBaseNumberTest, ReadsDigitsOfTheBaseOnly) {
             EXPECT_EQ(*got, *c.value) << c.text << " base " << c.base;
         }
     }
-    EXPECT_EQ(HexValue(QStringLiteral("ff")), 0);
-    EXPECT_EQ(HexValue(QStringLiteral("8421")), 0x8421);
+}
+
+TEST(HexValueTest, ReadsWhatFitsInAnIntAndEverythingElseAsZero) {
+    const std::pair<const char*, int> cases[] = {
+        {"8421", 0x8421},         {"FFFF", 0xFFFF},  {"", 0},          {"ff", 0},
+        {"7FFFFFFF", 0x7FFFFFFF}, {"80000000", 0},   {"FFFFFFFF", 0},  {"0000000F", 15},
+        {"000000001", 0},         {"G", 0},
+    };
+    for (const auto& [text, value] : cases) EXPECT_EQ(HexValue(QString::fromLatin1(text)), value) << text;
 }
 
 TEST(ShiftTest, LeftMultipliesRightRoundsHalvesToEven) {

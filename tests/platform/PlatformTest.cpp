@@ -1,4 +1,5 @@
 #include "platform/Layout.h"
+#include "platform/ModalGuard.h"
 #include "platform/QtSerialControl.h"
 #include "platform/RotatedLabel.h"
 #include "platform/Services.h"
@@ -10,6 +11,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QTest>
+
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -39,6 +45,70 @@ TEST(SerialControlTest, AClosedPortTakesNoWriteAndNoSettings) {
     EXPECT_FALSE(port.portOpen());
     EXPECT_FALSE(port.setSettings(QStringLiteral("9600,N,8,1")));
     EXPECT_TRUE(port.input().isEmpty());
+}
+
+TEST(ModalGuardTest, DeferredWorkRunsInOrderAfterTheHandlerAndAfterEveryLaterBox) {
+    QStringList order;
+    QObject window;
+    {
+        ModalGuard box;
+        ModalGuard::defer(&window, 0, [&] { order << "receive"; });
+        ModalGuard::defer(&window, 1, [&] { order << "tick"; });
+        ModalGuard::defer(&window, 0, [&] { order << "receive twice"; });
+        auto* closed = new QObject;
+        ModalGuard::defer(closed, 0, [&] { order << "closed window"; });
+        delete closed;
+    }
+    order << "after the box";
+    // Work that comes now queues behind what waits.
+    EXPECT_TRUE(ModalGuard::active());
+    ModalGuard::defer(&window, 2, [&] { order << "later"; });
+    {
+        // The same handler opens another box, whose event loop runs.
+        ModalGuard second;
+        QCoreApplication::processEvents();
+        order << "second box closed";
+    }
+    order << "handler ends";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ModalGuard::active(); }, 3000));
+    EXPECT_EQ(order, (QStringList{"after the box", "second box closed", "handler ends", "receive", "tick", "later"}));
+}
+
+TEST(SerialControlTest, NoReceiveEventRunsWhileAFrameIsBeingWritten) {
+    // A line whose far end reads nothing: a long enough frame fills it, and
+    // the control has to wait for it to drain while an answer is waiting.
+    int master = -1, slave = -1;
+    char name[256] = {};
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    termios t{};
+    tcgetattr(slave, &t);
+    cfmakeraw(&t);
+    tcsetattr(slave, TCSANOW, &t);
+    qputenv("QK_COM4", name);
+    {
+        QtSerialControl port;
+        port.setCommPort(4);
+        port.setPortOpen(true);
+        ASSERT_TRUE(port.portOpen());
+        port.setRThreshold(1);
+        ASSERT_TRUE(port.setSettings(QStringLiteral("9600,N,8,1")));
+        bool writing = false;
+        int duringWrite = 0;
+        QByteArray received;
+        QObject::connect(&port, &SerialControl::comm, [&] {
+            if (writing) ++duringWrite;
+            received += port.input();
+        });
+        ASSERT_EQ(::write(master, "[050B02\r", 8), 8);
+        writing = true;
+        port.output(QByteArray(1 << 20, 'x'));
+        writing = false;
+        EXPECT_EQ(duringWrite, 0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return received == "[050B02\r"; }, 3000));
+    }
+    qunsetenv("QK_COM4");
+    close(master);
+    close(slave);
 }
 
 TEST(BusyPointerTest, OneRestoreEndsTheHourglass) {

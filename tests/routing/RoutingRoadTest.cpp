@@ -66,6 +66,28 @@ TEST_F(RoutingOverTheLine, RoadOfOneChange) {
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
+TEST_F(RoutingOverTheLine, AnAllBurstGoesOutWholeBeforeAnyAnswerIsHandled) {
+    open("mnuUtil1Main");
+    ASSERT_TRUE(consolesim::waitFor([&] { return form->allColumnsRead(); }));
+    // The console answers every write, so answers arrive during the burst.
+    consolesim::Faults faults;
+    faults.echoWrites = true;
+    console->setFaults(faults);
+    console->clearLog();
+
+    QTest::mousePress(form->allButton(0), Qt::LeftButton);
+    QTest::mouseRelease(form->allButton(0), Qt::LeftButton);
+    // Handling the answers asks for the next channels: wait for the first request.
+    ASSERT_TRUE(consolesim::waitFor([&] { return console.log().size() > 24; }));
+    const std::vector<consolesim::LoggedFrame> log = console.log();
+    for (int n = 1; n <= 24; ++n) {
+        EXPECT_EQ(log[n - 1].text, "[010801" + ChannelCode(n).toStdString() + "0800\r") << "frame " << n;
+        EXPECT_EQ(log[n - 1].kind, consolesim::FrameKind::Write) << "frame " << n;
+    }
+    EXPECT_EQ(log[24].kind, consolesim::FrameKind::Read);
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
 TEST_F(RoutingOverTheLine, ReadBackAsksTheChannelsInOrderAndShowsEveryBox) {
     for (int n = 1; n <= 24; ++n) {
         const RoutingWord word(static_cast<quint16>((0x9E37u * n) ^ (n << 3)));

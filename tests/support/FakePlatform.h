@@ -47,7 +47,8 @@ public:
     void output(const QByteArray& frame) override;
     QByteArray input() override;
 
-    // Text from the console: raises the receive event (deferred while a box is open).
+    // Text from the console: raises the receive event at once, or, while a box
+    // is open or deferred work waits, from the event loop after it.
     void deliver(const QByteArray& text);
     // The device disappears.
     void loseDevice();
@@ -96,7 +97,8 @@ public:
     QSet<int> failingPorts;     // "Com n" that cannot be opened
     bool failSettings = false;  // line settings cannot be applied
     std::vector<RecordedBox> boxes;
-    // Runs while a box is open (inside the modal guard), e.g. to deliver text.
+    // Runs while a box is open (inside the modal guard), e.g. to deliver text;
+    // what that raises runs from the event loop once the box's handler is done.
     std::function<void(const RecordedBox&)> whileBoxOpen;
     std::vector<bool> pointerHistory;  // every state set, hourglass = true
 
