@@ -8,40 +8,17 @@
 #include "platform/Services.h"
 #include "routing/UtilityBusRoutingForm.h"
 #include "WatchedSerial.h"
+#include "BenchSupport.h"
 
 #include <QApplication>
 #include <consolesim/scopedsimulator.h>
 
 #include <chrono>
 #include <cstdio>
-#include <functional>
 #include <memory>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// Times every receive event from its start to the return of the window's
-// receive handler (which sends the next request).
-Clock::duration handlerTime{};
-long events = 0;
-
-void timeComm(const std::function<void()>& raise) {
-    const auto start = Clock::now();
-    raise();
-    handlerTime += Clock::now() - start;
-    ++events;
-}
-
-struct PrintedBoxes : platform::MessageBoxes {
-    void show(QWidget*, const QString& text, platform::BoxIcon, const QString&) override {
-        std::fprintf(stderr, "message box: %s\n", qPrintable(text));
-    }
-};
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-}  // namespace
+using bench::Clock;
+using bench::ms;
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -55,9 +32,10 @@ int main(int argc, char** argv) {
     }
     Module1::reset();
     Module1::setConsole(1);
-    PrintedBoxes boxes;
+    bench::PrintedBoxes boxes;
     platform::installServices(platform::Services{nullptr, nullptr, &boxes, nullptr});
-    watched::WatchedSerialFactory serial({}, timeComm);
+    bench::CommTimer timer;
+    watched::WatchedSerialFactory serial({}, timer.hook());
 
     const qk::RoutingFormInstance& instance = *qk::routingFormInstance(QStringLiteral("mnuUtil1Main"));
     Clock::duration wall{};
@@ -78,10 +56,10 @@ int main(int argc, char** argv) {
     const double roundTrips = double(windows) * qk::kRoutingChannels;
     // 10 characters out and 14 back, 10 bits each, at 9600 baud.
     const double wireMs = (10.0 + 14.0) * 10.0 / 9600.0 * 1000.0;
-    const double inProgram = ms(handlerTime) / roundTrips;
+    const double inProgram = ms(timer.handlerTime) / roundTrips;
     const double total = ms(wall) / roundTrips;
     std::printf("routing read-back: %d windows, %.0f round trips, %ld receive events\n", windows, roundTrips,
-                events);
+                timer.events);
     std::printf("  in the program (reply taken, boxes set, next request handed to the port): %.4f ms per round trip\n",
                 inProgram);
     std::printf("  whole round trip over the pseudo-terminal (program + simulator + pty):    %.4f ms per round trip\n",

@@ -16,7 +16,11 @@ LevelCodeForm::LevelCodeForm(const QString& command, int strips, LevelScale scal
                             false},
                      parent),
       command_(command),
-      scale_(scale) {}
+      scale_(scale) {
+    // The position lookup is made on first use: make it now, so that no reply
+    // waits for it.
+    LevelCodeToBar(0);
+}
 
 // Only four upper-case hexadecimal digits are a level.
 std::optional<LevelStripForm::Shown> LevelCodeForm::replyValue(const ReplyLine& line, int) const {
