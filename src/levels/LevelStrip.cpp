@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QStyleOptionSlider>
 
+#include <cstdlib>
+
 namespace qk {
 
 namespace {
@@ -39,6 +41,8 @@ Fader::Fader(int top, int bottom, QWidget* parent) : QScrollBar(Qt::Vertical, pa
     // The value follows the thumb only when it is released: a drag raises
     // `scrolled`, the release `changed`.
     setTracking(false);
+    // Arrow and page keys step it once it has the focus.
+    setFocusPolicy(Qt::StrongFocus);
     setValue(toBarValue(bottom));
     connect(this, &QAbstractSlider::valueChanged, this, [this] { emit changed(); });
     connect(this, &QAbstractSlider::sliderMoved, this, [this] {

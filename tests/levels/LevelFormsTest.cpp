@@ -3,15 +3,15 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "FaderDrive.h"
+#include "LevelWindowFixture.h"
 #include "levels/LevelScales.h"
 #include "levels/OutputLevelsForm.h"
 #include "levels/PreFaderLevelsForm.h"
-#include "link/ModuleVariables.h"
 #include "link/Numeric.h"
 #include "platform/Layout.h"
 
-#include <QAction>
 #include <QLabel>
+#include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -27,32 +27,8 @@ namespace {
 
 const std::string kPause = "pause 35";
 
-class LevelWindow : public ::testing::Test {
+class LevelWindow : public LevelWindowFixture {
 protected:
-    void SetUp() override {
-        Module1::reset();
-        Module1::setConsole(5);
-    }
-    void TearDown() override {
-        if (form) form->unload();
-        form.reset();
-        Module1::reset();
-    }
-
-    template <class Form>
-    Form& open() {
-        auto* window = new Form;
-        form.reset(window);
-        form->setOwnMenuItem(&item);
-        form->show();
-        form->load();
-        return *window;
-    }
-    void close() {
-        form->unload();
-        form.reset();
-    }
-
     // A reply of the open window's command from console 5.
     void reply(const std::string& reg, const std::string& level) {
         fake.port()->deliver(QByteArray::fromStdString("[05" + command() + reg + level + "\r"));
@@ -82,8 +58,6 @@ protected:
 
     fakes::FakePlatform fake;
     fakes::FakeMainWindow main;
-    QAction item{QStringLiteral("item")};
-    std::unique_ptr<LevelStripForm> form;
 };
 
 // ---- opening and closing ---------------------------------------------------------
@@ -275,7 +249,15 @@ TEST_F(LevelWindow, AStepWritesAtOnceBetweenTwoPausesAndThenShowsItsText) {
          "0\ndB"},
         {"down arrow", 9, "DA58", [](Fader* f) { drive::clickPart(f, drive::kDownArrow); }, 20990, "[05020ADA57<CR>",
          "-0.01\ndB"},
-        {"key up", 9, "DA58", [](Fader* f) { QTest::keyClick(f, Qt::Key_Up); }, 20992, "[05020ADA5A<CR>", "0\ndB"},
+        {"key up", 9, "DA58",
+         [](Fader* f) {
+             // A click on the thumb, which moves nothing, gives it the keyboard.
+             f->window()->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(f->window()));
+             QTest::mouseClick(f, Qt::LeftButton, {}, f->partRect(QStyle::SC_ScrollBarSlider).center());
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+         },
+         20992, "[05020ADA5A<CR>", "0\ndB"},
         {"page up", 9, "DA58", [](Fader* f) { QTest::keyClick(f, Qt::Key_PageUp); }, 20992, "[05020ADA5A<CR>", "0\ndB"},
         {"home", 47, "0000", [](Fader* f) { QTest::keyClick(f, Qt::Key_Home); }, 32767, "[050230FFFF<CR>", "15\ndB"},
         {"end", 0, "FFFF", [](Fader* f) { QTest::keyClick(f, Qt::Key_End); }, 0, "[0502010000<CR>", "INF"},

@@ -3,12 +3,12 @@
 
 #include "FakeMainWindow.h"
 #include "FaderDrive.h"
+#include "LevelWindowFixture.h"
 #include "RecordedBoxes.h"
 #include "WatchedSerial.h"
 #include "levels/LevelScales.h"
 #include "levels/OutputLevelsForm.h"
 #include "levels/PreFaderLevelsForm.h"
-#include "link/ModuleVariables.h"
 #include "link/Numeric.h"
 
 #include <QTest>
@@ -27,26 +27,8 @@ using Frames = std::vector<std::string>;
 
 namespace {
 
-class LevelsOverTheLine : public ::testing::Test {
+class LevelsOverTheLine : public LevelWindowFixture {
 protected:
-    void SetUp() override {
-        Module1::reset();
-        Module1::setConsole(5);
-    }
-    void TearDown() override {
-        if (form) form->unload();
-        form.reset();
-        Module1::reset();
-    }
-
-    template <class Form>
-    Form& open() {
-        auto* window = new Form;
-        form.reset(window);
-        form->show();
-        form->load();
-        return *window;
-    }
     bool walked() {
         return consolesim::waitFor([&] { return form->walkFinished(); }, 20s);
     }
@@ -62,7 +44,6 @@ protected:
     consolesim::ScopedSimulator console{{5}};
     fakes::FakeMainWindow main;
     fakes::RecordedBoxes boxes;
-    std::unique_ptr<LevelStripForm> form;
 };
 
 TEST_F(LevelsOverTheLine, PreFaderWalkReadsAll48AndPausesAfterEachMovedFader) {
