@@ -5,9 +5,10 @@
 //   routing_readback_bench [windows]     (default 50)
 
 #include "link/ModuleVariables.h"
-#include "platform/QtSerialControl.h"
 #include "platform/Services.h"
 #include "routing/UtilityBusRoutingForm.h"
+#include "WatchedSerial.h"
+#include "BenchSupport.h"
 
 #include <QApplication>
 #include <consolesim/scopedsimulator.h>
@@ -16,55 +17,8 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-// The Qt serial control, timing every receive event from its start to the
-// return of the window's receive handler (which sends the next request).
-class TimedSerialControl : public platform::SerialControl {
-public:
-    TimedSerialControl() {
-        connect(&inner_, &platform::SerialControl::comm, this, &TimedSerialControl::onComm);
-        connect(&inner_, &platform::SerialControl::portLost, this, &platform::SerialControl::portLost);
-    }
-    void setCommPort(int port) override { inner_.setCommPort(port); }
-    int commPort() const override { return inner_.commPort(); }
-    bool portOpen() const override { return inner_.portOpen(); }
-    void setPortOpen(bool open) override { inner_.setPortOpen(open); }
-    void setRThreshold(int threshold) override { inner_.setRThreshold(threshold); }
-    int rThreshold() const override { return inner_.rThreshold(); }
-    bool setSettings(const QString& settings) override { return inner_.setSettings(settings); }
-    QString settings() const override { return inner_.settings(); }
-    void output(const QByteArray& frame) override { inner_.output(frame); }
-    QByteArray input() override { return inner_.input(); }
-
-    static inline Clock::duration handlerTime{};
-    static inline long events = 0;
-
-private:
-    void onComm() {
-        const auto start = Clock::now();
-        emit comm();
-        handlerTime += Clock::now() - start;
-        ++events;
-    }
-    platform::QtSerialControl inner_;
-};
-
-struct TimedFactory : platform::SerialFactory {
-    std::unique_ptr<platform::SerialControl> create() override { return std::make_unique<TimedSerialControl>(); }
-};
-
-struct PrintedBoxes : platform::MessageBoxes {
-    void show(QWidget*, const QString& text, platform::BoxIcon, const QString&) override {
-        std::fprintf(stderr, "message box: %s\n", qPrintable(text));
-    }
-};
-
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-}  // namespace
+using bench::Clock;
+using bench::ms;
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -78,9 +32,10 @@ int main(int argc, char** argv) {
     }
     Module1::reset();
     Module1::setConsole(1);
-    TimedFactory serial;
-    PrintedBoxes boxes;
-    platform::installServices(platform::Services{&serial, nullptr, &boxes, nullptr});
+    bench::PrintedBoxes boxes;
+    platform::installServices(platform::Services{nullptr, nullptr, &boxes, nullptr});
+    bench::CommTimer timer;
+    watched::WatchedSerialFactory serial({}, timer.hook());
 
     const qk::RoutingFormInstance& instance = *qk::routingFormInstance(QStringLiteral("mnuUtil1Main"));
     Clock::duration wall{};
@@ -101,10 +56,10 @@ int main(int argc, char** argv) {
     const double roundTrips = double(windows) * qk::kRoutingChannels;
     // 10 characters out and 14 back, 10 bits each, at 9600 baud.
     const double wireMs = (10.0 + 14.0) * 10.0 / 9600.0 * 1000.0;
-    const double inProgram = ms(TimedSerialControl::handlerTime) / roundTrips;
+    const double inProgram = ms(timer.handlerTime) / roundTrips;
     const double total = ms(wall) / roundTrips;
     std::printf("routing read-back: %d windows, %.0f round trips, %ld receive events\n", windows, roundTrips,
-                TimedSerialControl::events);
+                timer.events);
     std::printf("  in the program (reply taken, boxes set, next request handed to the port): %.4f ms per round trip\n",
                 inProgram);
     std::printf("  whole round trip over the pseudo-terminal (program + simulator + pty):    %.4f ms per round trip\n",

@@ -5,6 +5,8 @@
 namespace platform {
 
 GuardedTimer::GuardedTimer(QObject* parent) : QObject(parent) {
+    // A coarse timer may fire up to 5 % early; an interval here is a least wait.
+    timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &GuardedTimer::tick);
 }
 

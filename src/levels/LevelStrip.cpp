@@ -1,0 +1,251 @@
+#include "levels/LevelStrip.h"
+
+#include "platform/Layout.h"
+#include "platform/Services.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QStyleOptionSlider>
+
+#include <cstdlib>
+
+namespace qk {
+
+namespace {
+
+constexpr int kThrottleMs = 50;
+
+// Strip geometry inside its frame, in twips.
+constexpr int kFrameWidth = 615;
+constexpr int kFrameHeight = 4935;
+constexpr int kTextSize = 615;
+constexpr int kFaderTop = 840;
+constexpr int kFaderWidth = 375;
+constexpr int kFaderHeight = 3975;
+
+// Controls inside a frame count from the inside of its border.
+void placeInFrame(QFrame* frame, QWidget* w, int left, int top, int width, int height) {
+    platform::placeTwips(w, left, top, width, height);
+    w->move(w->pos() + QPoint(frame->frameWidth(), frame->frameWidth()));
+}
+
+}  // namespace
+
+// ---- fader ----------------------------------------------------------------------
+
+Fader::Fader(int top, int bottom, QWidget* parent) : QScrollBar(Qt::Vertical, parent), top_(top), bottom_(bottom) {
+    // The bar itself counts 0 at its upper end.
+    setRange(0, std::abs(bottom - top));
+    setSingleStep(1);
+    setPageStep(1);
+    // The value follows the thumb only when it is released: a drag raises
+    // `scrolled`, the release `changed`.
+    setTracking(false);
+    // Arrow and page keys step it once it has the focus.
+    setFocusPolicy(Qt::StrongFocus);
+    setValue(toBarValue(bottom));
+    connect(this, &QAbstractSlider::valueChanged, this, [this] { emit changed(); });
+    connect(this, &QAbstractSlider::sliderMoved, this, [this] {
+        if (!settingPosition_) emit scrolled();
+    });
+}
+
+int Fader::toPosition(int barValue) const { return bottom_ >= top_ ? top_ + barValue : top_ - barValue; }
+
+int Fader::toBarValue(int position) const { return bottom_ >= top_ ? position - top_ : top_ - position; }
+
+int Fader::position() const { return toPosition(sliderPosition()); }
+
+void Fader::setPosition(int position) {
+    settingPosition_ = true;
+    setValue(toBarValue(position));
+    settingPosition_ = false;
+}
+
+QRect Fader::partRect(QStyle::SubControl part) const {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    return style()->subControlRect(QStyle::CC_ScrollBar, &option, part, this);
+}
+
+// ---- text box -------------------------------------------------------------------
+
+StripTextBox::StripTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    document()->setDocumentMargin(1);
+}
+
+void StripTextBox::setStripText(const QString& text) {
+    QString lines = text;
+    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    setPlainText(lines);
+}
+
+// ---- the window -------------------------------------------------------------------
+
+LevelStripForm::LevelStripForm(const Design& design, QWidget* parent)
+    : ChildForm(parent),
+      design_(design),
+      chain_(link_, design.walkLength, [this](int step) { return walkRequest(step); }) {
+    link_.setShowsHourglass(true);
+    link_.setLineHandler([this](const ReplyLine& line) { onReply(line); });
+    link_.setRefusalHandler([this] { stopThrottle(); });
+    connect(&WriteThrottleTimer_, &platform::GuardedTimer::timeout, this, [this] { WriteThrottleTick(); });
+    strips_.reserve(static_cast<std::size_t>(design.strips));
+}
+
+void LevelStripForm::addStrip(int left, int top, int faderLeft) {
+    const int k = stripCount();
+    LevelStrip strip;
+    strip.frame = new QFrame(this);
+    strip.frame->setObjectName(QStringLiteral("Picture1_%1").arg(k));
+    strip.frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    strip.frame->setLineWidth(2);
+    platform::placeTwips(strip.frame, left, top, kFrameWidth, kFrameHeight);
+
+    strip.text = new StripTextBox(strip.frame);
+    strip.text->setFont(platform::arialFont(design_.textPoints, true));
+    placeInFrame(strip.frame, strip.text, 0, 0, kTextSize, kTextSize);
+
+    strip.fader = new Fader(design_.top, design_.bottom, strip.frame);
+    // A fader takes no edit until its register has been read.
+    strip.fader->setEnabled(false);
+    placeInFrame(strip.frame, strip.fader, faderLeft, kFaderTop, kFaderWidth, kFaderHeight);
+    connect(strip.fader, &Fader::changed, this, [this, k] { Change(k); });
+    connect(strip.fader, &Fader::scrolled, this, [this, k] { Scroll(k); });
+    strips_.push_back(strip);
+}
+
+QLabel* LevelStripForm::addCaption(const QString& text, qreal points, int left, int top, int width, int height) {
+    auto* l = new QLabel(text, this);
+    l->setFont(platform::arialFont(points, true));
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    platform::placeTwips(l, left, top, width, height);
+    return l;
+}
+
+void LevelStripForm::finishLayout() { (new platform::ProportionalResize(this))->captureDesign(); }
+
+// ---- load and unload ----------------------------------------------------------------
+
+void LevelStripForm::load() {
+    moveToTopLeft();
+    platform::showHourglass();
+    if (!link_.OpenConsolePort()) return;
+    chain_.start();
+    setOwnMenuItemEnabled(false);
+}
+
+void LevelStripForm::unload() {
+    stopThrottle();
+    platform::restoreDefaultPointer();
+    setOwnMenuItemEnabled(true);
+    link_.closeAtUnload();
+}
+
+// ---- strips -----------------------------------------------------------------------
+
+Fader* LevelStripForm::fader(int strip) const {
+    return strip >= 0 && strip < stripCount() ? strips_[std::size_t(strip)].fader : nullptr;
+}
+
+StripTextBox* LevelStripForm::textBox(int strip) const {
+    return strip >= 0 && strip < stripCount() ? strips_[std::size_t(strip)].text : nullptr;
+}
+
+QString LevelStripForm::stripText(int strip) const {
+    const StripTextBox* box = textBox(strip);
+    return box ? box->toPlainText() : QString();
+}
+
+bool LevelStripForm::stripRead(int strip) const {
+    return strip >= 0 && strip < stripCount() && strips_[std::size_t(strip)].read;
+}
+
+void LevelStripForm::setStripRead(int strip, bool read) {
+    strips_[std::size_t(strip)].read = read;
+    strips_[std::size_t(strip)].fader->setEnabled(read);
+}
+
+void LevelStripForm::setText(int strip, const QString& text) { strips_[std::size_t(strip)].text->setStripText(text); }
+
+bool LevelStripForm::takesEdit(int strip) const {
+    return !link_.refused() && strip >= 0 && strip < stripCount() && strips_[std::size_t(strip)].read;
+}
+
+// ---- replies ------------------------------------------------------------------------
+
+void LevelStripForm::onReply(const ReplyLine& line) {
+    // Another command's line stops the walk where it is.
+    if (line.echo() != design_.command) return;
+    // A register the window does not read, or a value that is not one, changes
+    // no fader and asks for nothing.
+    const int step = walkStepOf(line);
+    if (step < 0 || step >= design_.walkLength) return;
+    const int k = stripOfStep(step);
+    if (k < 0 || k >= stripCount()) return;
+    const std::optional<Shown> shown = replyValue(line, step);
+    if (!shown) {
+        // The screen no longer shows what the console holds.
+        setStripRead(k, false);
+        return;
+    }
+    if (strips_[std::size_t(k)].fader->position() != shown->position) QuietBarUpdate(k, shown->position);
+    setStripRead(k, true);
+    setText(k, shown->text);
+    if (design_.pauseAfterReply) link_.pause();
+    chain_.advanceFrom(step);
+}
+
+// Puts a received position on a fader without writing it back: the Change it
+// raises finds the strip quiet.
+void LevelStripForm::QuietBarUpdate(int strip, int position) {
+    LevelStrip& s = strips_[std::size_t(strip)];
+    s.quiet = true;
+    s.fader->setPosition(position);
+    s.quiet = false;
+}
+
+// ---- fader events -------------------------------------------------------------------
+
+void LevelStripForm::Change(int strip) {
+    if (link_.refused() || strip < 0 || strip >= stripCount()) return;
+    LevelStrip& s = strips_[std::size_t(strip)];
+    if (!s.quiet && takesEdit(strip)) {
+        const QString text = textFor(strip);
+        if (design_.textBeforeWrite) setText(strip, text);
+        link_.pause();
+        link_.send(writeFor(strip));
+        if (!design_.textBeforeWrite) setText(strip, text);
+    }
+    s.quiet = false;
+    link_.pause();
+}
+
+void LevelStripForm::Scroll(int strip) {
+    if (link_.refused() || strip < 0 || strip >= stripCount()) return;
+    PendingWrite_.strip = strip;
+    if (takesEdit(strip)) {
+        if (!ThrottleArmed_) {
+            WriteThrottleTimer_.start(kThrottleMs);
+            ThrottleArmed_ = true;
+        }
+        setText(strip, textFor(strip));
+    }
+}
+
+// Writes the dragged fader as it stands now, so that the last frame sent
+// matches the screen.
+void LevelStripForm::WriteThrottleTick() {
+    WriteThrottleTimer_.stop();
+    if (takesEdit(PendingWrite_.strip)) link_.send(writeFor(PendingWrite_.strip));
+    ThrottleArmed_ = false;
+}
+
+void LevelStripForm::stopThrottle() {
+    WriteThrottleTimer_.stop();
+    ThrottleArmed_ = false;
+}
+
+}  // namespace qk

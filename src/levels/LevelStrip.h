@@ -1,0 +1,157 @@
+#pragma once
+// The design the level and trim windows share: a row of strips, each a framed
+// text box over a vertical fader whose top is the loud end; a read walk over
+// the window's registers when it opens; a received value put on its fader
+// without being sent back; a fader step written at once between two pauses,
+// and a dragged thumb written at most once per 50 ms tick.
+
+#include "link/ChildForm.h"
+#include "link/ConsoleLink.h"
+#include "link/ReadChain.h"
+#include "platform/GuardedTimer.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <optional>
+#include <vector>
+
+class QFrame;
+class QLabel;
+
+namespace qk {
+
+// A vertical scroll bar between two positions, `top` at its upper end and
+// `bottom` at its lower end, in either order. `changed` is its Change event
+// (a step by arrow, trough or key, a released thumb, or a position set by the
+// window); `scrolled` is its Scroll event (the thumb being dragged). Setting
+// the position never raises `scrolled`.
+class Fader : public QScrollBar {
+    Q_OBJECT
+public:
+    Fader(int top, int bottom, QWidget* parent);
+
+    // Where the thumb stands, also while it is being dragged.
+    int position() const;
+    void setPosition(int position);
+    int topPosition() const { return top_; }
+    int bottomPosition() const { return bottom_; }
+    // Where a part of the bar (arrow, thumb, trough) stands, in its own coordinates.
+    QRect partRect(QStyle::SubControl part) const;
+
+signals:
+    void changed();
+    void scrolled();
+
+private:
+    int toPosition(int barValue) const;
+    int toBarValue(int position) const;
+
+    int top_;
+    int bottom_;
+    bool settingPosition_ = false;
+};
+
+// The display of a strip's value. It takes typed text, which nothing reads.
+class StripTextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit StripTextBox(QWidget* parent);
+    // Takes "number CR LF dB" and shows it on two lines.
+    void setStripText(const QString& text);
+};
+
+class LevelStripForm : public ChildForm {
+    Q_OBJECT
+public:
+    struct Design {
+        QString command;   // the window's command code
+        int strips;        // strips in the window
+        int walkLength;    // read requests in one walk
+        int top;           // fader position at the top (loudest)
+        int bottom;        // fader position at the bottom
+        qreal textPoints;  // text box font size
+        bool pauseAfterReply;  // a pause after every reply, before the next request
+        bool textBeforeWrite;  // a step shows its text before the pause and write
+    };
+
+    void load() override;
+    void unload() override;
+
+    int stripCount() const { return static_cast<int>(strips_.size()); }
+    Fader* fader(int strip) const;
+    StripTextBox* textBox(int strip) const;
+    // The strip's text as the text box shows it (two lines).
+    QString stripText(int strip) const;
+    // True once the strip's register has come back valid; only then does its
+    // fader take edits.
+    bool stripRead(int strip) const;
+    bool walkFinished() const { return chain_.finished(); }
+    const ConsoleLink& link() const { return link_; }
+    const platform::GuardedTimer& writeThrottleTimer() const { return WriteThrottleTimer_; }
+    bool throttleArmed() const { return ThrottleArmed_; }
+
+protected:
+    LevelStripForm(const Design& design, QWidget* parent);
+
+    // ---- what each window supplies ----
+    // The read request of step i of the walk.
+    virtual QByteArray walkRequest(int step) const = 0;
+    // The walk step that a reply of the window's command answers; -1 when its
+    // register is none the window reads.
+    virtual int walkStepOf(const ReplyLine& line) const = 0;
+    virtual int stripOfStep(int step) const = 0;
+    // Where the reply puts the strip's fader and what the strip then shows;
+    // nothing when the value is not valid.
+    struct Shown {
+        int position;
+        QString text;
+    };
+    virtual std::optional<Shown> replyValue(const ReplyLine& line, int step) const = 0;
+    // The write for a strip, from the faders as they stand.
+    virtual QByteArray writeFor(int strip) const = 0;
+    // The text for the strip's fader as it stands.
+    virtual QString textFor(int strip) const = 0;
+
+    // ---- layout ----
+    // Adds the next strip: its frame at (left, top), its fader `faderLeft`
+    // inside the frame. Strips are numbered in the order they are added.
+    void addStrip(int left, int top, int faderLeft);
+    // A centred bold Arial caption.
+    QLabel* addCaption(const QString& text, qreal points, int left, int top, int width, int height);
+    // After the last control: the controls scale with the window from here.
+    void finishLayout();
+
+private:
+    struct LevelStrip {
+        QFrame* frame = nullptr;
+        StripTextBox* text = nullptr;
+        Fader* fader = nullptr;
+        bool quiet = false;  // the fader is being set from a reply: its Change sends nothing
+        bool read = false;
+    };
+    // What the last Scroll left for the next tick.
+    struct Pending {
+        int strip = -1;
+    };
+
+    void onReply(const ReplyLine& line);
+    void QuietBarUpdate(int strip, int position);
+    void setStripRead(int strip, bool read);
+    void setText(int strip, const QString& text);
+    void Change(int strip);
+    void Scroll(int strip);
+    void WriteThrottleTick();
+    void stopThrottle();
+    bool takesEdit(int strip) const;
+
+    Design design_;
+    ConsoleLink link_{this, RefusalForm::Full};
+    ReadChain chain_;
+    std::vector<LevelStrip> strips_;
+    platform::GuardedTimer WriteThrottleTimer_;
+    Pending PendingWrite_;
+    bool ThrottleArmed_ = false;
+};
+
+}  // namespace qk

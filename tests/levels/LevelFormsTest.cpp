@@ -1,0 +1,472 @@
+// The pre-fader and output level windows against the serial double.
+
+#include "FakeMainWindow.h"
+#include "FakePlatform.h"
+#include "FaderDrive.h"
+#include "LevelWindowFixture.h"
+#include "levels/LevelScales.h"
+#include "levels/OutputLevelsForm.h"
+#include "levels/PreFaderLevelsForm.h"
+#include "link/Numeric.h"
+#include "platform/Layout.h"
+
+#include <QLabel>
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace qk;
+using Entries = std::vector<std::string>;
+
+namespace {
+
+const std::string kPause = "pause 35";
+
+class LevelWindow : public LevelWindowFixture {
+protected:
+    // A reply of the open window's command from console 5.
+    void reply(const std::string& reg, const std::string& level) {
+        fake.port()->deliver(QByteArray::fromStdString("[05" + command() + reg + level + "\r"));
+    }
+    std::string command() const { return form->objectName() == QLatin1String("Form6") ? "02" : "04"; }
+    std::string request(const std::string& reg) const { return "[05" + command() + reg + "<CR>"; }
+    std::string write(const std::string& reg, const std::string& level) const {
+        return "[05" + command() + reg + level + "<CR>";
+    }
+    // Reads strip `strip` of the pre-fader window with a reply outside the walk.
+    void readPreFader(int strip, const std::string& level) {
+        reply(InputRegisterField(strip + 1).toStdString(), level);
+        fake.wire.clear();
+    }
+    Fader* fader(int strip) const { return form->fader(strip); }
+    int position(int strip) const { return form->fader(strip)->position(); }
+    std::string text(int strip) const { return form->stripText(strip).toStdString(); }
+    // The frame and text the fader of a pre-fader strip stands for now.
+    std::string preFaderWrite(int strip) const {
+        return write(InputRegisterField(strip + 1).toStdString(), HexWord(BarToLevelCode(position(strip))).toStdString());
+    }
+    std::string preFaderText(int strip) const {
+        return StripText(LevelCodeToDb(BarToLevelCode(position(strip)), LevelScale::PreFader))
+            .replace("\r\n", "\n")
+            .toStdString();
+    }
+
+    fakes::FakePlatform fake;
+    fakes::FakeMainWindow main;
+};
+
+// ---- opening and closing ---------------------------------------------------------
+
+TEST_F(LevelWindow, OpeningSendsTheFirstRequestWithFadersAtTheBottomTakingNoEdit) {
+    const struct {
+        int console;
+        bool preFader;
+        const char* name;
+        const char* caption;
+        std::string firstRequest;
+        int strips;
+    } table[] = {
+        {5, true, "Form6", "PreFader Levels", "[050201<CR>", 48},
+        {200, true, "Form6", "PreFader Levels", "[C80201<CR>", 48},
+        {5, false, "Form5", "Output Levels", "[050401<CR>", 15},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.firstRequest);
+        Module1::setConsole(row.console);
+        fake.wire.clear();
+        fake.pointerHistory.clear();
+        item.setEnabled(true);
+        if (row.preFader)
+            open<PreFaderLevelsForm>();
+        else
+            open<OutputLevelsForm>();
+        EXPECT_EQ(form->objectName().toStdString(), row.name);
+        EXPECT_EQ(form->windowTitle().toStdString(), row.caption);
+        EXPECT_EQ(fake.wire.entries(), Entries{row.firstRequest});
+        EXPECT_EQ(fake.pointerHistory, std::vector<bool>{true});
+        EXPECT_FALSE(item.isEnabled());
+        ASSERT_EQ(form->stripCount(), row.strips);
+        for (int k = 0; k < row.strips; ++k) {
+            EXPECT_EQ(position(k), 0) << k;
+            EXPECT_FALSE(fader(k)->isEnabled()) << k;
+            EXPECT_EQ(text(k), "") << k;
+        }
+        // An unread fader takes no click and no key.
+        drive::clickPart(fader(3), drive::kUpArrow);
+        QTest::keyClick(fader(3), Qt::Key_Up);
+        EXPECT_EQ(position(3), 0);
+        EXPECT_EQ(fake.wire.entries(), Entries{row.firstRequest});
+
+        form->unload();
+        EXPECT_TRUE(item.isEnabled());
+        EXPECT_FALSE(fake.hourglass());
+        EXPECT_EQ(fake.openPortCount(), 0);
+        form.reset();
+    }
+}
+
+TEST_F(LevelWindow, PortThatCannotOpenLeavesTheWindowHiddenAndSilent) {
+    fake.failingPorts.insert(1);
+    open<PreFaderLevelsForm>();
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, QStringLiteral("PC Comm Port Not Available"));
+    EXPECT_EQ(main.comPortLoads, 1);
+    EXPECT_FALSE(form->formVisible());
+    EXPECT_TRUE(item.isEnabled());
+    EXPECT_FALSE(fake.hourglass());
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+// ---- the pre-fader read walk --------------------------------------------------------
+
+TEST_F(LevelWindow, PreFaderWalkAsksEveryRegisterInTurnAndPausesOnlyForAMovedFader) {
+    open<PreFaderLevelsForm>();
+    // Every third level leaves its fader at the bottom, where it opened.
+    auto level = [](int strip) { return strip % 3 == 0 ? 0 : 0x0400 * strip + strip; };
+    Entries expected{"[050201<CR>"};
+    for (int strip = 0; strip < 48; ++strip) {
+        ASSERT_EQ(fake.wire.entries(), expected) << "before the reply for strip " << strip;
+        EXPECT_TRUE(fake.hourglass());
+        reply(InputRegisterField(strip + 1).toStdString(), HexWord(level(strip)).toStdString());
+        if (level(strip) != 0) expected.push_back(kPause);
+        if (strip < 47) expected.push_back(request(InputRegisterField(strip + 2).toStdString()));
+    }
+    EXPECT_EQ(fake.wire.entries(), expected);
+    EXPECT_FALSE(fake.hourglass());
+    EXPECT_TRUE(form->walkFinished());
+    for (int strip = 0; strip < 48; ++strip) {
+        const LevelBar bar = LevelCodeToBar(level(strip));
+        EXPECT_EQ(position(strip), bar.position) << strip;
+        EXPECT_EQ(form->stripText(strip), StripText(LevelCodeToDb(level(strip), LevelScale::PreFader)).replace("\r\n", "\n"));
+        EXPECT_TRUE(fader(strip)->isEnabled()) << strip;
+    }
+    // Input A of channel 15, input A of channel 24, input B of channel 1.
+    EXPECT_EQ(InputRegisterField(15), "0F");
+    EXPECT_EQ(InputRegisterField(24), "18");
+    EXPECT_EQ(InputRegisterField(25), "19");
+}
+
+TEST_F(LevelWindow, PreFaderRepliesPutTheFaderAndShowTheReceivedLevel) {
+    const struct {
+        const char* level;
+        int position;
+        const char* text;
+    } table[] = {
+        {"0000", 0, "INF"},
+        {"DA5A", 20992, "0\ndB"},
+        {"FFFF", 32767, "15\ndB"},
+        {"8000", 7991, "-36\ndB"},
+        {"E6E5", 24575, "4.99\ndB"},
+        // Levels no position gives: the nearest position above, the level's own text.
+        {"0001", 1, "INF"},
+        {"7F7F", 7955, "-36.21\ndB"},
+        {"FFFE", 32767, "14.99\ndB"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.level);
+        open<PreFaderLevelsForm>();
+        fake.wire.clear();
+        reply("01", row.level);
+        EXPECT_EQ(position(0), row.position);
+        EXPECT_EQ(text(0), row.text);
+        // Nothing is written back; a fader that moved costs one pause.
+        Entries expected;
+        if (row.position != 0) expected.push_back(kPause);
+        expected.push_back(request("02"));
+        EXPECT_EQ(fake.wire.entries(), expected);
+        close();
+    }
+}
+
+TEST_F(LevelWindow, TheSameReplyTwiceLeavesTheFaderAndRewritesTheText) {
+    open<PreFaderLevelsForm>();
+    reply("01", "DA5A");
+    QTest::keyClicks(form->textBox(0), "typed");
+    fake.wire.clear();
+    reply("01", "DA5A");
+    EXPECT_EQ(fake.wire.entries(), Entries{request("02")});
+    EXPECT_EQ(text(0), "0\ndB");
+}
+
+TEST_F(LevelWindow, AReplyAfterTheWalkRunsTheWalkAgainFromThere) {
+    open<PreFaderLevelsForm>();
+    for (int r = 1; r <= 48; ++r) reply(InputRegisterField(r).toStdString(), "0000");
+    fake.wire.clear();
+    reply("05", "FFFF");
+    EXPECT_EQ(position(4), 32767);
+    EXPECT_EQ(fake.wire.entries(), (Entries{kPause, request("06")}));
+    for (int r = 6; r <= 48; ++r) reply(InputRegisterField(r).toStdString(), "0000");
+    EXPECT_EQ(fake.wire.frames().size(), 43u);
+    EXPECT_EQ(fake.wire.frames().back(), request("30"));
+}
+
+TEST_F(LevelWindow, LinesThatNameNoRegisterOrCarryNoLevelChangeNothingAndSendNothing) {
+    const struct {
+        const char* line;
+        bool invalidLevel;  // for strip 9, which then takes no edit
+    } table[] = {
+        {"[0502000000\r", false}, {"[0502310000\r", false}, {"[05020aFFFF\r", false},
+        {"[05021f0000\r", false}, {"[0502\r", false},       {"[05040AFFFF\r", false},
+        {"[05020Ada5a\r", true},  {"[05020ADA5\r", true},   {"[05020A\r", true},
+        {"[05020A+DA5\r", true},  {"[05020A DA5A\r", true},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.line);
+        open<PreFaderLevelsForm>();
+        readPreFader(9, "DA5A");
+        fake.port()->deliver(row.line);
+        EXPECT_TRUE(fake.wire.entries().empty());
+        for (int k = 0; k < 48; ++k) {
+            EXPECT_EQ(position(k), k == 9 ? 20992 : 0) << k;
+            EXPECT_EQ(text(k), k == 9 ? "0\ndB" : "") << k;
+        }
+        EXPECT_EQ(fader(9)->isEnabled(), !row.invalidLevel);
+        EXPECT_EQ(form->stripRead(9), !row.invalidLevel);
+        EXPECT_TRUE(fake.hourglass());
+        close();
+    }
+}
+
+// ---- writing a level ----------------------------------------------------------------
+
+TEST_F(LevelWindow, AStepWritesAtOnceBetweenTwoPausesAndThenShowsItsText) {
+    const struct {
+        const char* name;
+        int strip;
+        const char* level;  // read first
+        std::function<void(Fader*)> step;
+        int position;
+        std::string frame;
+        const char* text;
+    } table[] = {
+        {"up arrow", 9, "DA58", [](Fader* f) { drive::clickPart(f, drive::kUpArrow); }, 20992, "[05020ADA5A<CR>", "0\ndB"},
+        {"trough", 9, "DA58", [](Fader* f) { drive::clickPart(f, drive::kTroughAbove); }, 20992, "[05020ADA5A<CR>",
+         "0\ndB"},
+        {"down arrow", 9, "DA58", [](Fader* f) { drive::clickPart(f, drive::kDownArrow); }, 20990, "[05020ADA57<CR>",
+         "-0.01\ndB"},
+        {"key up", 9, "DA58",
+         [](Fader* f) {
+             // A click on the thumb, which moves nothing, gives it the keyboard.
+             f->window()->activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(f->window()));
+             QTest::mouseClick(f, Qt::LeftButton, {}, f->partRect(QStyle::SC_ScrollBarSlider).center());
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+         },
+         20992, "[05020ADA5A<CR>", "0\ndB"},
+        {"page up", 9, "DA58", [](Fader* f) { QTest::keyClick(f, Qt::Key_PageUp); }, 20992, "[05020ADA5A<CR>", "0\ndB"},
+        {"home", 47, "0000", [](Fader* f) { QTest::keyClick(f, Qt::Key_Home); }, 32767, "[050230FFFF<CR>", "15\ndB"},
+        {"end", 0, "FFFF", [](Fader* f) { QTest::keyClick(f, Qt::Key_End); }, 0, "[0502010000<CR>", "INF"},
+        {"to 2", 0, "0004", [](Fader* f) { drive::clickPart(f, drive::kUpArrow); }, 2, "[0502010009<CR>", "-86.99\ndB"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.name);
+        open<PreFaderLevelsForm>();
+        readPreFader(row.strip, row.level);
+        row.step(fader(row.strip));
+        EXPECT_EQ(position(row.strip), row.position);
+        EXPECT_EQ(fake.wire.entries(), (Entries{kPause, row.frame, kPause}));
+        EXPECT_EQ(text(row.strip), row.text);
+        EXPECT_FALSE(form->throttleArmed());
+        close();
+    }
+}
+
+TEST_F(LevelWindow, ADraggedThumbIsWrittenOncePerTickAndOnRelease) {
+    open<PreFaderLevelsForm>();
+    readPreFader(9, "DA5A");
+    drive::ThumbDrag drag(fader(9));
+    drag.moveBy(-4);
+    const int first = position(9);
+    EXPECT_GT(first, 20992);
+    drag.moveBy(-4);
+    EXPECT_GT(position(9), first);
+    // Nothing leaves until the tick; the text follows the thumb.
+    EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_TRUE(form->throttleArmed());
+    EXPECT_TRUE(form->writeThrottleTimer().isActive());
+    EXPECT_EQ(form->writeThrottleTimer().interval(), 50);
+    EXPECT_EQ(text(9), preFaderText(9));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->throttleArmed(); }));
+    EXPECT_EQ(fake.wire.entries(), Entries{preFaderWrite(9)});
+    EXPECT_FALSE(form->writeThrottleTimer().isActive());
+
+    // The next move arms it again; the release writes at once, tick or no tick.
+    fake.wire.clear();
+    drag.moveBy(-6);
+    EXPECT_TRUE(form->throttleArmed());
+    drag.release();
+    const std::string final = preFaderWrite(9);
+    EXPECT_EQ(fake.wire.entries(), (Entries{kPause, final, kPause}));
+    EXPECT_EQ(text(9), preFaderText(9));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->throttleArmed(); }));
+    EXPECT_EQ(fake.wire.entries(), (Entries{kPause, final, kPause, final}));
+}
+
+TEST_F(LevelWindow, TheTickWritesTheFaderAsItStandsNotAsTheLastDragLeftIt) {
+    open<PreFaderLevelsForm>();
+    readPreFader(9, "DA5A");
+    drive::ThumbDrag drag(fader(9));
+    drag.moveBy(-4);
+    drag.release();
+    // A key moves it on before the tick: the last frame must be where it stands.
+    QTest::keyClick(fader(9), Qt::Key_Home);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->throttleArmed(); }));
+    const Entries frames = fake.wire.frames();
+    ASSERT_EQ(frames.size(), 3u);
+    EXPECT_EQ(frames[1], "[05020AFFFF<CR>");
+    EXPECT_EQ(frames[2], "[05020AFFFF<CR>");
+}
+
+TEST_F(LevelWindow, ARefusalInPiecesStopsTheThrottleAndNothingMoreIsSent) {
+    open<PreFaderLevelsForm>();
+    readPreFader(9, "DA5A");
+    readPreFader(10, "DA5A");
+    drive::ThumbDrag drag(fader(9));
+    drag.moveBy(-4);
+    ASSERT_TRUE(form->throttleArmed());
+    fake.port()->deliver("N");
+    EXPECT_TRUE(fake.boxes.empty());
+    fake.port()->deliver("AK");
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, QStringLiteral("Incorrect Communication With Console"));
+    EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::Information);
+    EXPECT_FALSE(form->writeThrottleTimer().isActive());
+    EXPECT_FALSE(form->throttleArmed());
+    EXPECT_FALSE(form->link().portOpen());
+    EXPECT_FALSE(form->formVisible());
+    EXPECT_FALSE(fake.hourglass());
+    EXPECT_EQ(main.caption, QStringLiteral("Quorvanta-K"));
+    EXPECT_FALSE(main.enabled(QStringLiteral("mnuOutputLevel")));
+
+    drag.moveBy(-4);
+    drag.release();
+    QTest::keyClick(fader(10), Qt::Key_Up);
+    EXPECT_FALSE(form->writeThrottleTimer().isActive());
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+TEST_F(LevelWindow, UnloadStopsTheThrottle) {
+    open<PreFaderLevelsForm>();
+    readPreFader(0, "DA5A");
+    drive::ThumbDrag drag(fader(0));
+    drag.moveBy(-4);
+    ASSERT_TRUE(form->writeThrottleTimer().isActive());
+    form->unload();
+    EXPECT_FALSE(form->writeThrottleTimer().isActive());
+    EXPECT_FALSE(fake.hourglass());
+    EXPECT_TRUE(item.isEnabled());
+    form.reset();
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+// ---- output levels -------------------------------------------------------------------
+
+TEST_F(LevelWindow, OutputWalkSkipsRegister0BAndPausesAfterEveryReply) {
+    open<OutputLevelsForm>();
+    const struct {
+        const char* reg;
+        int strip;
+        const char* level;
+    } walk[] = {
+        {"01", 0, "0000"}, {"02", 2, "0004"}, {"03", 4, "0009"}, {"04", 5, "8000"}, {"05", 6, "F5F5"},
+        {"06", 7, "FFFF"}, {"07", 8, "0001"}, {"08", 9, "0000"}, {"09", 1, "F5F4"}, {"0A", 3, "E6E5"},
+        {"0C", 10, "0000"}, {"0D", 11, "DA5A"}, {"0E", 12, "0000"}, {"0F", 13, "1234"}, {"10", 14, "FFFE"},
+    };
+    Entries expected{request("01")};
+    for (std::size_t i = 0; i < std::size(walk); ++i) {
+        ASSERT_EQ(fake.wire.entries(), expected) << walk[i].reg;
+        reply(walk[i].reg, walk[i].level);
+        const int code = HexValue(QString::fromLatin1(walk[i].level));
+        if (code != 0) expected.push_back(kPause);  // the moved fader's own
+        expected.push_back(kPause);                 // after every reply
+        if (i + 1 < std::size(walk)) expected.push_back(request(walk[i + 1].reg));
+    }
+    EXPECT_EQ(fake.wire.entries(), expected);
+    EXPECT_FALSE(fake.hourglass());
+    for (const auto& row : walk) {
+        const int code = HexValue(QString::fromLatin1(row.level));
+        EXPECT_EQ(position(row.strip), LevelCodeToBar(code).position) << row.reg;
+        EXPECT_EQ(form->stripText(row.strip),
+                  StripText(LevelCodeToDb(code, LevelScale::Output)).replace("\r\n", "\n"))
+            << row.reg;
+    }
+    EXPECT_EQ(text(5), "-47\ndB");
+    EXPECT_EQ(text(6), "0\ndB");
+    EXPECT_EQ(position(6), 29056);
+    EXPECT_EQ(text(7), "4\ndB");
+    EXPECT_EQ(text(3), "-6.01\ndB");
+    EXPECT_EQ(text(4), "-97.99\ndB");
+    EXPECT_EQ(text(14), "3.99\ndB");
+
+    // Register "0B" belongs to no strip: nothing changes, nothing is sent.
+    fake.wire.clear();
+    reply("0B", "FFFF");
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+TEST_F(LevelWindow, OutputStripsWriteTheirOwnRegister) {
+    open<OutputLevelsForm>();
+    reply("09", "F5F5");
+    reply("0C", "F5F5");
+    fake.wire.clear();
+    drive::clickPart(fader(1), drive::kDownArrow);
+    EXPECT_EQ(fake.wire.entries(), (Entries{kPause, write("09", "F5F4"), kPause}));
+    EXPECT_EQ(text(1), "-0.01\ndB");
+    fake.wire.clear();
+    QTest::keyClick(fader(10), Qt::Key_Home);
+    EXPECT_EQ(fake.wire.entries(), (Entries{kPause, write("0C", "FFFF"), kPause}));
+    EXPECT_EQ(text(10), "4\ndB");
+}
+
+// ---- layout ------------------------------------------------------------------------
+
+TEST_F(LevelWindow, StripsStandWhereTheyAreDesignedWithTheLoudEndAtTheTop) {
+    auto at = [&](QWidget* w) { return w->mapTo(form.get(), QPoint(0, 0)); };
+    auto near = [](QPoint p, int left, int top) {
+        return std::abs(p.x() - platform::twips(left)) <= 3 && std::abs(p.y() - platform::twips(top)) <= 3;
+    };
+    open<PreFaderLevelsForm>();
+    EXPECT_EQ(form->size(), platform::twipsSize(17610, 13125));
+    const struct {
+        int strip, left, top;
+    } pre[] = {{0, 120, 1320}, {23, 120 + 720 * 23, 1320}, {24, 120, 7920}, {47, 120 + 720 * 23, 7920}};
+    for (const auto& s : pre) {
+        SCOPED_TRACE(s.strip);
+        EXPECT_TRUE(near(at(form->textBox(s.strip)->parentWidget()), s.left, s.top));
+        EXPECT_TRUE(near(at(fader(s.strip)), s.left + 95, s.top + 840));
+        EXPECT_EQ(fader(s.strip)->size(), platform::twipsSize(375, 3975));
+    }
+    QStringList captions;
+    for (QLabel* l : form->findChildren<QLabel*>()) captions << l->text();
+    EXPECT_EQ(captions.count("Channel"), 2);
+    EXPECT_EQ(captions.count("Input A"), 1);
+    EXPECT_EQ(captions.count("Input B"), 1);
+    EXPECT_EQ(captions.count("24"), 2);
+
+    // The loud end is at the top.
+    reply("01", "FFFF");
+    reply("02", "0000");
+    EXPECT_LT(fader(0)->partRect(QStyle::SC_ScrollBarSlider).top(), fader(0)->height() / 4);
+    EXPECT_GT(fader(1)->partRect(QStyle::SC_ScrollBarSlider).bottom(), fader(1)->height() * 3 / 4);
+    close();
+
+    open<OutputLevelsForm>();
+    EXPECT_EQ(form->size(), platform::twipsSize(15435, 13215));
+    const struct {
+        int strip, left;
+    } out[] = {{0, 480}, {1, 1200}, {4, 3840}, {5, 5640}, {14, 5640 + 960 * 9}};
+    for (const auto& s : out) EXPECT_TRUE(near(at(fader(s.strip)), s.left + 90, 3960 + 840)) << s.strip;
+    captions.clear();
+    for (QLabel* l : form->findChildren<QLabel*>()) captions << l->text();
+    for (const char* c : {"PGM", "AUD", "Utility Bus", "TEL", "10"}) EXPECT_EQ(captions.count(c), 1) << c;
+    EXPECT_EQ(captions.count("L"), 2);
+    EXPECT_EQ(captions.count("R"), 2);
+}
+
+}  // namespace

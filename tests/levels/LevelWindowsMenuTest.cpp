@@ -1,0 +1,68 @@
+// The level windows reached through the main window's menus.
+
+#include "FakePlatform.h"
+#include "app/MainForm.h"
+#include "levels/LevelForms.h"
+#include "levels/LevelStrip.h"
+#include "link/FormCatalog.h"
+#include "link/MainWindowHooks.h"
+#include "link/ModuleVariables.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using ::testing::ElementsAre;
+
+namespace {
+
+class LevelWindowsMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Module1::reset();
+        Module1::setConsole(5);
+        qk::registerLevelForms();
+        main = std::make_unique<MainForm>();
+        main->show();
+        for (const QString& name : qk::ConsoleMenus()) main->setMenuEnabled(name, true);
+    }
+    void TearDown() override {
+        main.reset();
+        for (const QString& item : qk::registeredMenuItems()) qk::registerForm(item, {});
+        Module1::reset();
+    }
+    fakes::FakePlatform fake;
+    std::unique_ptr<MainForm> main;
+};
+
+TEST_F(LevelWindowsMenuTest, EachCommandOpensItsWindowAloneAndDisablesItsItem) {
+    ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuPreFaderLevel")));
+    qk::ChildForm* preFader = main->loadedForm(QStringLiteral("mnuPreFaderLevel"));
+    ASSERT_TRUE(preFader);
+    EXPECT_EQ(preFader->windowTitle(), QStringLiteral("PreFader Levels"));
+    EXPECT_TRUE(preFader->formVisible());
+    EXPECT_FALSE(main->menuAction(QStringLiteral("mnuPreFaderLevel"))->isEnabled());
+    EXPECT_THAT(fake.wire.entries(), ElementsAre("[050201<CR>"));
+    EXPECT_TRUE(fake.boxes.empty());
+
+    fake.wire.clear();
+    ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuOutputLevel")));
+    EXPECT_EQ(main->loadedForms().size(), 1);
+    EXPECT_EQ(fake.openPortCount(), 1);
+    EXPECT_TRUE(main->menuAction(QStringLiteral("mnuPreFaderLevel"))->isEnabled());
+    EXPECT_FALSE(main->menuAction(QStringLiteral("mnuOutputLevel"))->isEnabled());
+    EXPECT_EQ(main->loadedForm(QStringLiteral("mnuOutputLevel"))->windowTitle(), QStringLiteral("Output Levels"));
+    EXPECT_THAT(fake.wire.entries(), ElementsAre("[050401<CR>"));
+}
+
+TEST_F(LevelWindowsMenuTest, ARefusalLeavesNoLevelWindowToOpen) {
+    ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuOutputLevel")));
+    fake.port()->deliver("[0504");
+    fake.port()->deliver("NAK");
+    EXPECT_EQ(main->caption(), QStringLiteral("Quorvanta-K"));
+    EXPECT_FALSE(main->menuReachable(QStringLiteral("mnuPreFaderLevel")));
+    EXPECT_FALSE(main->menuReachable(QStringLiteral("mnuOutputLevel")));
+    EXPECT_EQ(fake.openPortCount(), 0);
+    EXPECT_FALSE(main->loadedForm(QStringLiteral("mnuOutputLevel"))->formVisible());
+}
+
+}  // namespace
