@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "levels/LevelForms.h"
 #include "link/AboutForm.h"
 #include "link/LinkForms.h"
 #include "link/ModuleVariables.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     Module1::reset();
     qk::registerLinkForms();
     qk::registerRoutingForms();
+    qk::registerLevelForms();
     MainForm mainForm;
     // The start-up steps are the main window's load step: they run before it shows.
     mainForm.startUp();
