@@ -4,10 +4,8 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "RecordedBoxes.h"
+#include "WindowTest.h"
 #include "levels/CueExclusiveForm.h"
-#include "levels/LevelForms.h"
-#include "link/FormCatalog.h"
-#include "link/ModuleVariables.h"
 #include "platform/Layout.h"
 
 #include <QAction>
@@ -22,26 +20,14 @@
 #include <vector>
 
 using namespace qk;
+using leveltest::hexByte;
 using namespace std::chrono_literals;
 using Entries = std::vector<std::string>;
 
 namespace {
 
-std::string hexByte(int n) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", n);
-    return text;
-}
-
-class CueWindow : public ::testing::Test {
+class CueWindow : public leveltest::WindowTest<CueExclusiveForm> {
 protected:
-    void SetUp() override { Module1::reset(); }
-    void TearDown() override {
-        if (form) form->unload();
-        form.reset();
-        Module1::reset();
-    }
-
     void open(int consoleId = 5) {
         if (form) form->unload();
         Module1::setConsole(consoleId);
@@ -64,15 +50,10 @@ protected:
     std::pair<bool, bool> pair(int channel) const {
         return {form->box(2 * channel - 2)->isChecked(), form->box(2 * channel - 1)->isChecked()};
     }
-    void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mousePress(w, button);
-        QTest::mouseRelease(w, button);
-    }
 
     fakes::FakePlatform fake;
     fakes::FakeMainWindow main;
     QAction item{QStringLiteral("Cue Exclusive")};
-    std::unique_ptr<CueExclusiveForm> form;
 };
 
 const std::pair<bool, bool> kNone{false, false}, kA{true, false}, kB{false, true}, kBoth{true, true};
@@ -82,10 +63,7 @@ const std::pair<bool, bool> kNone{false, false}, kA{true, false}, kB{false, true
 // ---- the window, its load and unload ------------------------------------------
 
 TEST_F(CueWindow, OpensFromItsMenuItemAndAsksForChannelOne) {
-    registerLevelForms();
-    const FormFactory factory = formFactory(QStringLiteral("mnucueEx"));
-    ASSERT_TRUE(factory);
-    form.reset(dynamic_cast<CueExclusiveForm*>(factory()));
+    form = fromCatalogue("mnucueEx");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->objectName(), "Form8");
     EXPECT_EQ(form->windowTitle(), "Cue Exclusive");
@@ -342,14 +320,8 @@ TEST_F(CueWindow, RefusalInPiecesHidesTheWindowAndNothingMoreIsSentOrHandled) {
 
 namespace {
 
-class CueOverTheLine : public ::testing::Test {
+class CueOverTheLine : public leveltest::WindowTest<CueExclusiveForm> {
 protected:
-    void SetUp() override { Module1::reset(); }
-    void TearDown() override {
-        if (form) form->unload();
-        form.reset();
-        Module1::reset();
-    }
     void open(int consoleId) {
         Module1::setConsole(consoleId);
         form = std::make_unique<CueExclusiveForm>();
@@ -360,7 +332,6 @@ protected:
     consolesim::ScopedSimulator console{{5}};
     fakes::FakeMainWindow main;
     fakes::RecordedBoxes boxes;
-    std::unique_ptr<CueExclusiveForm> form;
 };
 
 }  // namespace

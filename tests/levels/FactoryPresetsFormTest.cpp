@@ -4,10 +4,10 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "RecordedBoxes.h"
+#include "WindowTest.h"
+#include "app/MainForm.h"
+#include "levels/CueExclusiveForm.h"
 #include "levels/FactoryPresetsForm.h"
-#include "levels/LevelForms.h"
-#include "link/FormCatalog.h"
-#include "link/ModuleVariables.h"
 #include "platform/Layout.h"
 
 #include <QAction>
@@ -17,20 +17,14 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 using namespace qk;
+using leveltest::hexByte;
 using Entries = std::vector<std::string>;
 
 namespace {
-
-std::string hexByte(int n) {
-    char text[3];
-    std::snprintf(text, sizeof text, "%02X", n);
-    return text;
-}
 
 // The frames of one element for console field `id`, as the console expects
 // them, "<CR>" for the carriage return.
@@ -94,25 +88,14 @@ private:
     platform::Services previous_;
 };
 
-class FactoryWindow : public ::testing::Test {
+class FactoryWindow : public leveltest::WindowTest<FactoryPresetsForm> {
 protected:
-    void SetUp() override { Module1::reset(); }
-    void TearDown() override {
-        if (form) form->unload();
-        form.reset();
-        Module1::reset();
-    }
-
     void open(int consoleId = 1) {
         Module1::setConsole(consoleId);
         form = std::make_unique<FactoryPresetsForm>();
         form->setOwnMenuItem(&item);
         form->show();
         form->load();
-    }
-    void click(QWidget* w, Qt::MouseButton button = Qt::LeftButton) {
-        QTest::mousePress(w, button, {}, QPoint(6, w->height() / 2));
-        QTest::mouseRelease(w, button, {}, QPoint(6, w->height() / 2));
     }
     void tick(std::initializer_list<int> boxes) {
         for (int i : boxes) click(form->box(i));
@@ -132,7 +115,6 @@ protected:
     fakes::FakePlatform fake;
     fakes::FakeMainWindow main;
     QAction item{QStringLiteral("Return to Factory Presets")};
-    std::unique_ptr<FactoryPresetsForm> form;
 };
 
 const std::vector<bool> kAll(10, true);
@@ -142,10 +124,7 @@ const std::vector<bool> kAll(10, true);
 // ---- the window, its load and unload ------------------------------------------
 
 TEST_F(FactoryWindow, OpensFromItsMenuItemWithTenBoxesAndSendsNothing) {
-    registerLevelForms();
-    const FormFactory factory = formFactory(QStringLiteral("mnuFactoryPresets"));
-    ASSERT_TRUE(factory);
-    form.reset(dynamic_cast<FactoryPresetsForm*>(factory()));
+    form = fromCatalogue("mnuFactoryPresets");
     ASSERT_TRUE(form);
     EXPECT_EQ(form->objectName(), "Form14");
     EXPECT_EQ(form->windowTitle(), "Return to Factory Presets");
@@ -385,20 +364,58 @@ TEST_F(FactoryWindow, OtherLinesAreDroppedUnread) {
     EXPECT_TRUE(fake.wire.entries().empty());
 }
 
+// ---- through the main window's menus ------------------------------------------------
+
+// The reminder comes with the cue window already closed and no port open;
+// then the factory presets window opens and takes its item.
+TEST(FactoryPresetsCommand, ClosesTheCueWindowShowsTheReminderThenOpensTheWindow) {
+    fakes::FakePlatform fake;
+    Module1::reset();
+    Module1::setConsole(1);
+    registerLevelForms();
+    MainForm main;
+    main.show();
+    for (const QString& name : ConsoleMenus()) main.setMenuEnabled(name, true);
+    auto item = [&](const char* name) { return main.menuAction(QString::fromLatin1(name)); };
+
+    ASSERT_TRUE(main.clickMenu(QStringLiteral("mnucueEx")));
+    ASSERT_TRUE(dynamic_cast<CueExclusiveForm*>(main.loadedForm(QStringLiteral("mnucueEx"))));
+    EXPECT_FALSE(item("mnucueEx")->isEnabled());
+    EXPECT_EQ(fake.wire.entries(), Entries{"[010501<CR>"});
+
+    std::vector<std::pair<qsizetype, int>> atBox;  // loaded windows, open ports
+    fake.whileBoxOpen = [&](const fakes::RecordedBox&) {
+        atBox.emplace_back(main.loadedForms().size(), fake.openPortCount());
+    };
+    fake.wire.clear();
+    ASSERT_TRUE(main.clickMenu(QStringLiteral("mnuFactoryPresets")));
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "Select which elements to reset to factory presets.");
+    EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::None);
+    EXPECT_TRUE(fake.boxes[0].title.isEmpty());
+    EXPECT_EQ(atBox, (std::vector<std::pair<qsizetype, int>>{{0, 0}}));
+
+    auto* form = dynamic_cast<FactoryPresetsForm*>(main.loadedForm(QStringLiteral("mnuFactoryPresets")));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->formVisible());
+    EXPECT_EQ(fake.openPortCount(), 1);
+    EXPECT_TRUE(item("mnucueEx")->isEnabled());
+    EXPECT_FALSE(item("mnuFactoryPresets")->isEnabled());
+    EXPECT_FALSE(fake.hourglass());
+    EXPECT_TRUE(fake.wire.entries().empty());
+    main.unloadAll();
+    Module1::reset();
+}
+
 // ---- against the simulator ------------------------------------------------------
 
 namespace {
 
-class FactoryOverTheLine : public ::testing::Test {
+class FactoryOverTheLine : public leveltest::WindowTest<FactoryPresetsForm> {
 protected:
     void SetUp() override {
-        Module1::reset();
+        WindowTest::SetUp();
         Module1::setConsole(3);
-    }
-    void TearDown() override {
-        if (form) form->unload();
-        form.reset();
-        Module1::reset();
     }
     void open() {
         form = std::make_unique<FactoryPresetsForm>();
@@ -406,13 +423,12 @@ protected:
         form->showForm();
     }
     void tick(std::initializer_list<int> boxes) {
-        for (int i : boxes) QTest::mouseClick(form->box(i), Qt::LeftButton, {}, QPoint(6, form->box(i)->height() / 2));
+        for (int i : boxes) click(form->box(i));
     }
 
     consolesim::ScopedSimulator console{{3}};
     fakes::FakeMainWindow main;
     fakes::RecordedBoxes boxes;
-    std::unique_ptr<FactoryPresetsForm> form;
 };
 
 }  // namespace
