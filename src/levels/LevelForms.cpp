@@ -1,5 +1,7 @@
 #include "levels/LevelForms.h"
 
+#include "levels/CueExclusiveForm.h"
+#include "levels/FactoryPresetsForm.h"
 #include "levels/OutputLevelsForm.h"
 #include "levels/PreFaderLevelsForm.h"
 #include "link/FormCatalog.h"
@@ -9,6 +11,8 @@ namespace qk {
 void registerLevelForms() {
     registerForm(QStringLiteral("mnuPreFaderLevel"), []() -> ChildForm* { return new PreFaderLevelsForm; });
     registerForm(QStringLiteral("mnuOutputLevel"), []() -> ChildForm* { return new OutputLevelsForm; });
+    registerForm(QStringLiteral("mnucueEx"), []() -> ChildForm* { return new CueExclusiveForm; });
+    registerForm(QStringLiteral("mnuFactoryPresets"), []() -> ChildForm* { return new FactoryPresetsForm; });
 }
 
 }  // namespace qk

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace qk {
-// Registers the level windows with the window catalogue: "mnuPreFaderLevel"
-// and "mnuOutputLevel".
+// Registers the windows of channel levels, cue and factory presets with the
+// window catalogue, each under the menu item that opens it.
 void registerLevelForms();
 }  // namespace qk

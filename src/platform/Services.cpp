@@ -83,7 +83,11 @@ const QString& applicationTitle() {
     return title;
 }
 
-void SendPause() { services().pauser->pause(kSendPauseMs); }
+void SendPause() {
+    // Whatever the port raises meanwhile waits for the handler that paused.
+    ModalGuard pausing;
+    services().pauser->pause(kSendPauseMs);
+}
 
 void showMessage(QWidget* parent, const QString& text, BoxIcon icon, const QString& title) {
     services().boxes->show(parent, text, icon, title);

@@ -1,0 +1,150 @@
+#include "levels/CueExclusiveForm.h"
+
+#include "link/ConsoleFrame.h"
+#include "link/Numeric.h"
+#include "platform/Layout.h"
+#include "platform/Services.h"
+#include "routing/RoutingWord.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace qk {
+
+namespace {
+
+constexpr int kClientWidth = 18090;
+constexpr int kClientHeight = 13095;
+constexpr int kPictureLeft = 2280;
+constexpr int kPicturePitch = 600;
+
+// Bits of the flags byte.
+constexpr int kInputABit = 0x02;
+constexpr int kInputBBit = 0x08;
+
+QLabel* label(QWidget* parent, const QString& text, qreal points, Qt::Alignment alignment, int left, int top,
+              int width, int height) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(platform::arialFont(points, true));
+    l->setAlignment(alignment | Qt::AlignVCenter);
+    platform::placeTwips(l, left, top, width, height);
+    return l;
+}
+
+}  // namespace
+
+QString CueExclusiveFlags(bool inputA, bool inputB) {
+    return HexByte((inputA ? kInputABit : 0) | (inputB ? kInputBBit : 0));
+}
+
+CueExclusiveForm::CueExclusiveForm(QWidget* parent)
+    : ChildForm(parent), chain_(link_, kCueChannels, [](int i) {
+          return ReadRequest(Command::CueExclusive, {ChannelCode(i + 1)});
+      }) {
+    setObjectName(QStringLiteral("Form8"));
+    setWindowTitle(QStringLiteral("Cue Exclusive"));
+    link_.setShowsHourglass(true);
+    link_.setLineHandler([this](const ReplyLine& line) { onReply(line); });
+    layOut();
+}
+
+void CueExclusiveForm::layOut() {
+    resize(platform::twipsSize(kClientWidth, kClientHeight));
+
+    label(this, QStringLiteral("Channel"), 24, Qt::AlignHCenter, 8400, 4680, 2055, 615)
+        ->setObjectName(QStringLiteral("Label2_0"));
+    label(this, QStringLiteral("Input A"), 12, Qt::AlignRight, 960, 6135, 1185, 345)
+        ->setObjectName(QStringLiteral("Label1"));
+    label(this, QStringLiteral("Input B"), 12, Qt::AlignRight, 720, 6615, 1425, 345)
+        ->setObjectName(QStringLiteral("Label2_1"));
+
+    for (int k = 0; k < kCueChannels; ++k) {
+        const int left = kPictureLeft + kPicturePitch * k;
+        label(this, QString::number(k + 1), 18, Qt::AlignHCenter, left, 5400, 495, 375)
+            ->setObjectName(QStringLiteral("Label3_%1").arg(k));
+        auto* picture = new QFrame(this);
+        picture->setObjectName(QStringLiteral("Picture1_%1").arg(k));
+        picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        platform::placeTwips(picture, left, 5880, 495, 1200);
+        for (int side = 0; side < 2; ++side) {
+            const int i = 2 * k + side;
+            auto* chk = new CueExclusiveBox([this, i] { return chkCueExMouseDown(i); },
+                                            [this, i] { chkCueExMouseUp(i); }, picture);
+            chk->setObjectName(QStringLiteral("chkCueEx_%1").arg(i));
+            // Inside the frame, counted from within its border.
+            platform::placeTwips(chk, 120, side == 0 ? 240 : 720, 255, 255);
+            chk->move(chk->pos() + QPoint(picture->frameWidth(), picture->frameWidth()));
+            // Nothing to edit until the console has shown the channel.
+            chk->setEnabled(false);
+            chkCueEx_[i] = chk;
+        }
+    }
+
+    (new platform::ProportionalResize(this))->captureDesign();
+}
+
+void CueExclusiveForm::load() {
+    moveToTopLeft();
+    platform::showHourglass();
+    if (!link_.OpenConsolePort()) return;
+    chain_.start();
+    setOwnMenuItemEnabled(false);
+}
+
+void CueExclusiveForm::unload() {
+    platform::restoreDefaultPointer();
+    setOwnMenuItemEnabled(true);
+    link_.closeAtUnload();
+}
+
+QCheckBox* CueExclusiveForm::box(int i) const {
+    if (i < 0 || i >= kCueBoxes) return nullptr;
+    return chkCueEx_[i];
+}
+
+bool CueExclusiveForm::channelRead(int channel) const {
+    return channel >= 1 && channel <= kCueChannels && read_[channel - 1];
+}
+
+bool CueExclusiveForm::allChannelsRead() const {
+    for (bool r : read_)
+        if (!r) return false;
+    return true;
+}
+
+void CueExclusiveForm::setChannelRead(int channel, bool read) {
+    read_[channel - 1] = read;
+    chkCueEx_[2 * (channel - 1)]->setEnabled(read);
+    chkCueEx_[2 * (channel - 1) + 1]->setEnabled(read);
+}
+
+bool CueExclusiveForm::chkCueExMouseDown(int i) { return handles() && channelRead(i / 2 + 1); }
+
+void CueExclusiveForm::chkCueExMouseUp(int i) {
+    const int k = i / 2;
+    if (!handles() || !channelRead(k + 1)) return;
+    const QString flags = CueExclusiveFlags(chkCueEx_[2 * k]->isChecked(), chkCueEx_[2 * k + 1]->isChecked());
+    link_.pause();
+    link_.send(ConsoleFrame(Command::CueExclusive, {ChannelCode(k + 1)}, flags));
+}
+
+void CueExclusiveForm::onReply(const ReplyLine& line) {
+    // Another command's line stops the walk where it is.
+    if (line.echo() != Command::CueExclusive) return;
+    // Only an exact channel code selects a pair; any other line is left alone.
+    const int channel = channelForCode(line.field(5, 2));
+    if (channel == 0) return;
+    // The low flags digit alone carries both inputs.
+    const QString low = line.field(8, 1);
+    if (IsHexDigits(low, 1)) {
+        const int flags = HexValue(low);
+        chkCueEx_[2 * (channel - 1)]->setChecked(flags & kInputABit);
+        chkCueEx_[2 * (channel - 1) + 1]->setChecked(flags & kInputBBit);
+        setChannelRead(channel, true);
+    } else {
+        setChannelRead(channel, false);
+    }
+    chain_.advanceFrom(channel - 1);
+}
+
+}  // namespace qk

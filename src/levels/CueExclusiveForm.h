@@ -1,0 +1,66 @@
+#pragma once
+// CueExclusiveForm (Form8, "Cue Exclusive"): whether input A and input B of
+// each of the 24 channels are cue exclusive. The window reads the 24 channels
+// when it opens and writes a channel's pair when the mouse is released over
+// either of its boxes.
+
+#include "link/ChildForm.h"
+#include "link/ConsoleLink.h"
+#include "link/ReadChain.h"
+#include "platform/MouseOnlyControl.h"
+#include "routing/RoutingWord.h"
+
+#include <QCheckBox>
+#include <array>
+
+namespace qk {
+
+constexpr int kCueChannels = 24;
+constexpr int kCueBoxes = 2 * kCueChannels;
+
+// The flags of one channel as written: "00", "02" (input A), "08" (input B)
+// or "0A" (both).
+QString CueExclusiveFlags(bool inputA, bool inputB);
+
+// A cue box: it takes no focus and no keyboard toggle.
+class CueExclusiveBox : public platform::MouseOnlyCheckBox {
+public:
+    using MouseOnlyControl::MouseOnlyControl;
+};
+
+class CueExclusiveForm : public ChildForm {
+    Q_OBJECT
+public:
+    explicit CueExclusiveForm(QWidget* parent = nullptr);
+
+    // Top left corner, hourglass, port opened, channel 1 asked for, mnucueEx
+    // disabled.
+    void load() override;
+    // Default pointer, mnucueEx enabled, port closed.
+    void unload() override;
+
+    // chkCueEx(i), i 0..47: channel i/2 + 1, input A at even i, input B at odd i.
+    QCheckBox* box(int i) const;
+    // True once channel n (1..24) has come back from the console valid.
+    bool channelRead(int channel) const;
+    bool allChannelsRead() const;
+    const ConsoleLink& link() const { return link_; }
+
+private:
+    void layOut();
+
+    // MouseDown and MouseUp of chkCueEx.
+    bool chkCueExMouseDown(int i);
+    void chkCueExMouseUp(int i);
+
+    void onReply(const ReplyLine& line);
+    bool handles() const { return !link_.refused(); }
+    void setChannelRead(int channel, bool read);
+
+    ConsoleLink link_{this, RefusalForm::Full};
+    ReadChain chain_;
+    std::array<CueExclusiveBox*, kCueBoxes> chkCueEx_{};
+    std::array<bool, kCueChannels> read_{};
+};
+
+}  // namespace qk

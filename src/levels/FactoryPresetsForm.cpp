@@ -1,0 +1,153 @@
+#include "levels/FactoryPresetsForm.h"
+
+#include "link/ConsoleFrame.h"
+#include "link/Numeric.h"
+#include "platform/Layout.h"
+#include "platform/Services.h"
+#include "routing/RoutingWord.h"
+
+namespace qk {
+
+namespace {
+
+struct ElementBox {
+    const char* caption;
+    int left, top;
+};
+// Check1(0)..Check1(9): two columns, not in index order on the screen.
+const ElementBox kBoxes[kFactoryElements] = {
+    {"Input A Level Trims", 360, 240},
+    {"Input B Level Trims", 360, 600},
+    {"PreFader Levels", 360, 960},
+    {"Cue Exclusive", 360, 1320},
+    {"Output Levels", 4560, 240},
+    {"Main Utility Buses", 4560, 960},
+    {"Alt Utility Buses", 4560, 1320},
+    {"Utility Bus Main/Alt Routing Select", 4560, 1920},
+    {"Eight Position Switch Setup", 4560, 2280},
+    {"Serial Port Termination", 360, 1920},
+};
+
+const QString kTrimDefault = QStringLiteral("7F7F");      // 0 dB left and right
+const QString kPreFaderDefault = QStringLiteral("DA5A");  // 0 dB
+const QString kOutputDefault = QStringLiteral("F5F5");    // 0 dB
+
+// One frame per register first..last of a command with one index field.
+void appendRegisters(QList<QByteArray>& frames, const QString& command, int first, int last,
+                     const QString& payload) {
+    for (int r = first; r <= last; ++r) frames << ConsoleFrame(command, {HexByte(r)}, payload);
+}
+
+// Every channel of every utility bus, bus by bus.
+void appendRouting(QList<QByteArray>& frames, const QString& command) {
+    for (int bus = 1; bus <= 10; ++bus)
+        for (int channel = 1; channel <= kRoutingChannels; ++channel)
+            frames << RoutingWrite(command, UtilityBusCode(bus), channel, RoutingWord());
+}
+
+}  // namespace
+
+QList<QByteArray> FactoryElementFrames(int element) {
+    QList<QByteArray> frames;
+    switch (element) {
+        case 0: appendRegisters(frames, Command::InputTrim, 0x01, 0x18, kTrimDefault); break;
+        case 1: appendRegisters(frames, Command::InputTrim, 0x19, 0x30, kTrimDefault); break;
+        case 2: appendRegisters(frames, Command::PreFaderLevel, 0x01, 0x30, kPreFaderDefault); break;
+        case 3: appendRegisters(frames, Command::CueExclusive, 0x01, 0x18, QStringLiteral("00")); break;
+        case 4:
+            // Register "0B" is not an output.
+            appendRegisters(frames, Command::OutputLevel, 0x01, 0x0A, kOutputDefault);
+            appendRegisters(frames, Command::OutputLevel, 0x0C, 0x10, kOutputDefault);
+            break;
+        case 5: appendRouting(frames, Command::MainRouting); break;
+        case 6: appendRouting(frames, Command::AltRouting); break;
+        case 7:
+            for (int bus = 1; bus <= 10; ++bus) {
+                frames << ConsoleFrame(Command::MainAltChannelSelect, {UtilityBusCode(bus)}, QStringLiteral("0000"));
+                frames << ConsoleFrame(Command::MainAltSwitchSelect, {UtilityBusCode(bus)}, QStringLiteral("00"));
+            }
+            break;
+        case 8: frames << ConsoleFrame(Command::EightSwitchSetup, {}, QStringLiteral("0000")); break;
+        case 9: frames << ConsoleFrame(Command::Termination, {}, QStringLiteral("00")); break;
+        default: break;
+    }
+    return frames;
+}
+
+FactoryPresetsForm::FactoryPresetsForm(QWidget* parent) : ChildForm(parent) {
+    setUpForm(QStringLiteral("Form14"), QStringLiteral("Return to Factory Presets"), 8745, 4395);
+    layOut();
+}
+
+void FactoryPresetsForm::layOut() {
+    setFont(platform::arialFont(9.75, true));
+    for (int i = 0; i < kFactoryElements; ++i) {
+        auto* chk = new FactoryElementBox([this] { return !link_.refused(); }, [this, i] { check1MouseUp(i); }, this);
+        chk->setObjectName(QStringLiteral("Check1_%1").arg(i));
+        chk->setText(QString::fromLatin1(kBoxes[i].caption));
+        platform::placeTwips(chk, kBoxes[i].left, kBoxes[i].top, 3975, 255);
+        check1_[i] = chk;
+    }
+    command1_ = new QPushButton(QStringLiteral("Proceed"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setAutoDefault(false);
+    platform::placeTwips(command1_, 1920, 3000, 1815, 855);
+    connect(command1_, &QPushButton::clicked, this, &FactoryPresetsForm::command1Click);
+}
+
+void FactoryPresetsForm::load() {
+    moveToTopLeft();
+    if (!link_.OpenConsolePort()) return;
+    setOwnMenuItemEnabled(false);
+}
+
+void FactoryPresetsForm::unload() {
+    platform::restoreDefaultPointer();
+    setOwnMenuItemEnabled(true);
+    link_.closeAtUnload();
+}
+
+QCheckBox* FactoryPresetsForm::box(int i) const {
+    if (i < 0 || i >= kFactoryElements) return nullptr;
+    return check1_[i];
+}
+
+void FactoryPresetsForm::check1MouseUp(int i) {
+    if (i != kEightSwitchElement || link_.refused()) return;
+    QCheckBox* mainAlt = check1_[kMainAltSelectElement];
+    if (check1_[kEightSwitchElement]->isChecked()) {
+        mainAlt->setChecked(true);
+        mainAlt->setEnabled(false);
+    } else {
+        mainAlt->setEnabled(true);
+        mainAlt->setChecked(false);
+    }
+}
+
+void FactoryPresetsForm::command1Click() {
+    if (link_.refused() || !link_.portOpen()) return;
+    // The sequence holds the program for its whole length: what the console
+    // sends meanwhile, a refusal too, is handled once it has ended.
+    command1_->setEnabled(false);
+    command1_->setText(QStringLiteral("WAIT"));
+    // Nothing is painted while the sequence runs unless asked for now.
+    command1_->repaint();
+    platform::showHourglass();
+
+    for (int e = 0; e < kFactoryElements; ++e) {
+        if (!check1_[e]->isChecked()) continue;
+        for (const QByteArray& frame : FactoryElementFrames(e)) {
+            link_.send(frame);
+            link_.pause();
+        }
+        check1_[e]->setEnabled(false);
+        check1_[e]->repaint();
+    }
+
+    for (FactoryElementBox* chk : check1_) chk->setEnabled(true);
+    command1_->setText(QStringLiteral("Proceed"));
+    command1_->setEnabled(true);
+    platform::restoreDefaultPointer();
+}
+
+}  // namespace qk

@@ -1,0 +1,482 @@
+// FactoryPresetsForm (Form14): with the serial double, then against the
+// console simulator over a pseudo-terminal.
+
+#include "FakeMainWindow.h"
+#include "FakePlatform.h"
+#include "RecordedBoxes.h"
+#include "WindowTest.h"
+#include "app/MainForm.h"
+#include "levels/CueExclusiveForm.h"
+#include "levels/FactoryPresetsForm.h"
+#include "platform/Layout.h"
+
+#include <QAction>
+#include <QTest>
+#include <consolesim/scopedsimulator.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace qk;
+using leveltest::hexByte;
+using Entries = std::vector<std::string>;
+
+namespace {
+
+// The frames of one element for console field `id`, as the console expects
+// them, "<CR>" for the carriage return.
+Entries elementFrames(int element, const std::string& id) {
+    Entries out;
+    auto add = [&](const std::string& body) { out.push_back("[" + id + body + "<CR>"); };
+    switch (element) {
+        case 0: for (int r = 1; r <= 24; ++r) add("03" + hexByte(r) + "7F7F"); break;
+        case 1: for (int r = 25; r <= 48; ++r) add("03" + hexByte(r) + "7F7F"); break;
+        case 2: for (int r = 1; r <= 48; ++r) add("02" + hexByte(r) + "DA5A"); break;
+        case 3: for (int c = 1; c <= 24; ++c) add("05" + hexByte(c) + "00"); break;
+        case 4:
+            for (int r = 1; r <= 16; ++r)
+                if (r != 11) add("04" + hexByte(r) + "F5F5");
+            break;
+        case 5:
+        case 6:
+            for (int bus = 1; bus <= 10; ++bus)
+                for (int c = 1; c <= 24; ++c) add((element == 5 ? "08" : "09") + hexByte(bus) + hexByte(c) + "0000");
+            break;
+        case 7:
+            for (int bus = 1; bus <= 10; ++bus) {
+                add("07" + hexByte(bus) + "0000");
+                add("06" + hexByte(bus) + "00");
+            }
+            break;
+        case 8: add("0A0000"); break;
+        case 9: add("0B00"); break;
+    }
+    return out;
+}
+
+// Each frame followed by its pause.
+Entries withPauses(const std::vector<int>& elements, const std::string& id) {
+    Entries out;
+    for (int e : elements)
+        for (const std::string& frame : elementFrames(e, id)) {
+            out.push_back(frame);
+            out.push_back("pause 35");
+        }
+    return out;
+}
+
+// A pause that also lets the test look at the window, or talk to it, while
+// the sequence runs.
+class WatchedPause : public platform::Pauser {
+public:
+    explicit WatchedPause(fakes::FakePlatform& fake)
+        : fake_(fake), previous_(platform::installServices(platform::Services{&fake, this, &fake, &fake})) {}
+    ~WatchedPause() override { platform::installServices(previous_); }
+    void pause(int ms) override {
+        fake_.wire.pause(ms);
+        ++count;
+        if (during) during(count);
+    }
+    int count = 0;
+    std::function<void(int)> during;
+
+private:
+    fakes::FakePlatform& fake_;
+    platform::Services previous_;
+};
+
+class FactoryWindow : public leveltest::WindowTest<FactoryPresetsForm> {
+protected:
+    void open(int consoleId = 1) {
+        Module1::setConsole(consoleId);
+        form = std::make_unique<FactoryPresetsForm>();
+        form->setOwnMenuItem(&item);
+        form->show();
+        form->load();
+    }
+    void tick(std::initializer_list<int> boxes) {
+        for (int i : boxes) click(form->box(i));
+    }
+    void proceed() { QTest::mouseClick(form->proceedButton(), Qt::LeftButton); }
+    std::vector<bool> checked() const {
+        std::vector<bool> out;
+        for (int i = 0; i < 10; ++i) out.push_back(form->box(i)->isChecked());
+        return out;
+    }
+    std::vector<bool> enabled() const {
+        std::vector<bool> out;
+        for (int i = 0; i < 10; ++i) out.push_back(form->box(i)->isEnabled());
+        return out;
+    }
+
+    fakes::FakePlatform fake;
+    fakes::FakeMainWindow main;
+    QAction item{QStringLiteral("Return to Factory Presets")};
+};
+
+const std::vector<bool> kAll(10, true);
+
+}  // namespace
+
+// ---- the window, its load and unload ------------------------------------------
+
+TEST_F(FactoryWindow, OpensFromItsMenuItemWithTenBoxesAndSendsNothing) {
+    form = fromCatalogue("mnuFactoryPresets");
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->objectName(), "Form14");
+    EXPECT_EQ(form->windowTitle(), "Return to Factory Presets");
+    EXPECT_EQ(form->size(), platform::twipsSize(8745, 4395));
+    form.reset();
+
+    open();
+    EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_TRUE(fake.pointerHistory.empty());
+    EXPECT_FALSE(item.isEnabled());
+    EXPECT_EQ(form->pos(), QPoint(0, 0));
+    EXPECT_EQ(checked(), std::vector<bool>(10, false));
+    EXPECT_EQ(enabled(), kAll);
+    EXPECT_EQ(form->proceedButton()->text(), "Proceed");
+
+    const struct {
+        const char* caption;
+        int left, top;
+    } design[10] = {
+        {"Input A Level Trims", 360, 240},  {"Input B Level Trims", 360, 600},
+        {"PreFader Levels", 360, 960},      {"Cue Exclusive", 360, 1320},
+        {"Output Levels", 4560, 240},       {"Main Utility Buses", 4560, 960},
+        {"Alt Utility Buses", 4560, 1320},  {"Utility Bus Main/Alt Routing Select", 4560, 1920},
+        {"Eight Position Switch Setup", 4560, 2280}, {"Serial Port Termination", 360, 1920},
+    };
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(form->box(i)->text(), design[i].caption);
+        EXPECT_EQ(form->box(i)->geometry(), platform::twipsRect(design[i].left, design[i].top, 3975, 255)) << i;
+        EXPECT_EQ(form->box(i)->font().pointSizeF(), 9.75);
+        EXPECT_TRUE(form->box(i)->font().bold());
+    }
+    EXPECT_EQ(form->proceedButton()->geometry(), platform::twipsRect(1920, 3000, 1815, 855));
+
+    form->unload();
+    EXPECT_TRUE(item.isEnabled());
+    EXPECT_FALSE(form->link().portOpen());
+    EXPECT_EQ(fake.pointerHistory, std::vector<bool>{false});
+}
+
+TEST_F(FactoryWindow, PortThatCannotOpenLeavesTheItemAndProceedSendsNothing) {
+    fake.failingPorts = {1};
+    open();
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
+    EXPECT_TRUE(fake.pointerHistory.empty());
+    EXPECT_TRUE(item.isEnabled());
+    EXPECT_EQ(main.comPortLoads, 1);
+    form->show();
+    tick({0, 9});
+    proceed();
+    EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_TRUE(fake.pointerHistory.empty());
+}
+
+// ---- the factory sequence ------------------------------------------------------
+
+TEST_F(FactoryWindow, EveryBoxSendsThe637FramesInElementOrderEachFollowedByItsPause) {
+    open(1);
+    tick({9, 8, 4, 0, 1, 2, 3, 5, 6});  // box 8 ticks box 7
+    EXPECT_EQ(checked(), kAll);
+    proceed();
+    const Entries expected = withPauses({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "01");
+    ASSERT_EQ(fake.wire.frames().size(), 637u);
+    EXPECT_EQ(fake.wire.entries(), expected);
+    // Element 5 from bus 1 channel 1 to bus 10 channel 24.
+    EXPECT_EQ(expected[2 * 135], "[010801010000<CR>");
+    EXPECT_EQ(expected[2 * 374], "[01080A180000<CR>");
+
+    EXPECT_EQ(checked(), kAll);
+    EXPECT_EQ(enabled(), kAll);  // box 7 too, with box 8 still ticked
+    EXPECT_EQ(form->proceedButton()->text(), "Proceed");
+    EXPECT_TRUE(form->proceedButton()->isEnabled());
+    EXPECT_EQ(fake.pointerHistory, (std::vector<bool>{true, false}));
+}
+
+TEST_F(FactoryWindow, TickedBoxesGoInIndexOrderWithTheConsolesIdField) {
+    const struct {
+        int id;
+        std::initializer_list<int> ticked;
+        std::vector<int> sent;
+        const char* field;
+    } table[] = {
+        {1, {9, 4, 0}, {0, 4, 9}, "01"},   {15, {9, 3}, {3, 9}, "0F"},  {16, {1, 9}, {1, 9}, "10"},
+        {200, {8}, {7, 8}, "C8"},         {255, {9, 2}, {2, 9}, "FF"}, {10, {6, 5}, {5, 6}, "0A"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.id);
+        open(row.id);
+        tick(row.ticked);
+        fake.wire.clear();
+        proceed();
+        EXPECT_EQ(fake.wire.entries(), withPauses(row.sent, row.field));
+        form->unload();
+    }
+}
+
+TEST_F(FactoryWindow, WithNoBoxNothingIsSentAndTheButtonComesBack) {
+    open();
+    proceed();
+    EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_EQ(fake.pointerHistory, (std::vector<bool>{true, false}));
+    EXPECT_EQ(form->proceedButton()->text(), "Proceed");
+    EXPECT_TRUE(form->proceedButton()->isEnabled());
+}
+
+// While it runs the button shows "WAIT" and is disabled, the hourglass shows,
+// and each element's box turns disabled once its frames have gone.
+TEST_F(FactoryWindow, WhileTheSequenceRunsTheButtonWaitsAndSentBoxesTurnDisabled) {
+    WatchedPause pauses(fake);
+    open();
+    tick({1, 3, 9});
+    std::vector<std::pair<int, std::vector<bool>>> seen;  // pause, boxes enabled
+    pauses.during = [&](int n) {
+        EXPECT_EQ(form->proceedButton()->text(), "WAIT");
+        EXPECT_FALSE(form->proceedButton()->isEnabled());
+        EXPECT_TRUE(fake.hourglass());
+        if (n == 1 || n == 24 || n == 25 || n == 48 || n == 49) seen.emplace_back(n, enabled());
+    };
+    proceed();
+    ASSERT_EQ(pauses.count, 49);
+    std::vector<bool> none(10, true), one = none, three = none;
+    one[1] = false;
+    three[1] = three[3] = false;
+    EXPECT_EQ(seen, (std::vector<std::pair<int, std::vector<bool>>>{
+                        {1, none}, {24, none}, {25, one}, {48, one}, {49, three}}));
+    EXPECT_EQ(enabled(), kAll);
+}
+
+TEST_F(FactoryWindow, ASecondProceedSendsEveryTickedBoxAgain) {
+    open();
+    tick({3, 9});
+    proceed();
+    const Entries first = fake.wire.entries();
+    fake.wire.clear();
+    proceed();
+    EXPECT_EQ(fake.wire.entries(), first);
+    EXPECT_EQ(first, withPauses({3, 9}, "01"));
+}
+
+// ---- the box 8 / box 7 lock ----------------------------------------------------
+
+TEST_F(FactoryWindow, BoxEightTicksAndLocksBoxSevenAndUntickingFreesIt) {
+    open();
+    click(form->box(7));
+    ASSERT_TRUE(form->box(7)->isChecked());
+    click(form->box(8));
+    EXPECT_TRUE(form->box(7)->isChecked());
+    EXPECT_FALSE(form->box(7)->isEnabled());
+    click(form->box(7));  // locked
+    EXPECT_TRUE(form->box(7)->isChecked());
+
+    click(form->box(8));
+    EXPECT_FALSE(form->box(8)->isChecked());
+    EXPECT_FALSE(form->box(7)->isChecked());  // also when ticked by hand before
+    EXPECT_TRUE(form->box(7)->isEnabled());
+
+    // A release that leaves box 8 as it was still sets box 7 from it.
+    click(form->box(7));
+    click(form->box(8), Qt::RightButton);
+    EXPECT_FALSE(form->box(7)->isChecked());
+    // Releases on other boxes touch nothing else.
+    click(form->box(8));
+    click(form->box(9));
+    click(form->box(6));
+    EXPECT_EQ(checked(), (std::vector<bool>{false, false, false, false, false, false, true, true, true, true}));
+    EXPECT_FALSE(form->box(7)->isEnabled());
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+TEST_F(FactoryWindow, AfterAProceedBoxSevenCanBeUntickedAndElementEightGoesAlone) {
+    open();
+    click(form->box(8));
+    proceed();
+    EXPECT_EQ(fake.wire.entries(), withPauses({7, 8}, "01"));
+    ASSERT_TRUE(form->box(7)->isEnabled());
+    click(form->box(7));
+    EXPECT_FALSE(form->box(7)->isChecked());
+    fake.wire.clear();
+    proceed();
+    EXPECT_EQ(fake.wire.entries(), withPauses({8}, "01"));
+}
+
+TEST_F(FactoryWindow, BoxesTakeNoKeyboardToggle) {
+    open();
+    for (int i : {8, 0}) {
+        EXPECT_EQ(form->box(i)->focusPolicy(), Qt::NoFocus);
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Select, Qt::Key_Plus, Qt::Key_Minus})
+            QTest::keyClick(form->box(i), key);
+    }
+    EXPECT_EQ(checked(), std::vector<bool>(10, false));
+    EXPECT_TRUE(form->box(7)->isEnabled());
+}
+
+// ---- refusal ------------------------------------------------------------------
+
+// Nothing is handled while the sequence runs: a refusal arriving in it takes
+// effect after the last frame and its pause.
+TEST_F(FactoryWindow, ARefusalDuringTheSequenceActsAfterItsLastFrame) {
+    WatchedPause pauses(fake);
+    open();
+    tick({3});
+    pauses.during = [&](int n) {
+        if (n == 2) fake.port()->deliver("[01N");
+        if (n == 3) fake.port()->deliver("AK\r");
+    };
+    main.events.clear();
+    proceed();
+    // The refusal waits for the sequence to end, then for its own turn.
+    EXPECT_TRUE(fake.boxes.empty());
+    EXPECT_EQ(fake.wire.entries(), withPauses({3}, "01"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty(); }, 3000));
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
+    EXPECT_FALSE(form->formVisible());
+    EXPECT_FALSE(form->link().portOpen());
+    EXPECT_FALSE(fake.hourglass());
+    EXPECT_EQ(main.events, (QStringList{"disable mnuUtilBusBusses", "disable mnuEightPosSw",
+                                        "disable mnuOutputLevel", "disable mnuChannelSets",
+                                        "disable mnucommunicate", "caption Quorvanta-K"}));
+    EXPECT_TRUE(form->box(3)->isChecked());
+    EXPECT_EQ(form->proceedButton()->text(), "Proceed");
+
+    // Nothing more is handled or sent.
+    form->show();
+    fake.wire.clear();
+    proceed();
+    click(form->box(8));
+    EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_FALSE(form->box(8)->isChecked());
+}
+
+TEST_F(FactoryWindow, OtherLinesAreDroppedUnread) {
+    open();
+    fake.port()->deliver("[010B03\r");
+    fake.port()->deliver("[0105");
+    fake.port()->deliver("NA");
+    EXPECT_TRUE(fake.boxes.empty());
+    fake.port()->deliver("K");
+    EXPECT_EQ(fake.boxes.size(), 1u);
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+// ---- through the main window's menus ------------------------------------------------
+
+// The reminder comes with the cue window already closed and no port open;
+// then the factory presets window opens and takes its item.
+TEST(FactoryPresetsCommand, ClosesTheCueWindowShowsTheReminderThenOpensTheWindow) {
+    fakes::FakePlatform fake;
+    Module1::reset();
+    Module1::setConsole(1);
+    registerLevelForms();
+    MainForm main;
+    main.show();
+    for (const QString& name : ConsoleMenus()) main.setMenuEnabled(name, true);
+    auto item = [&](const char* name) { return main.menuAction(QString::fromLatin1(name)); };
+
+    ASSERT_TRUE(main.clickMenu(QStringLiteral("mnucueEx")));
+    ASSERT_TRUE(dynamic_cast<CueExclusiveForm*>(main.loadedForm(QStringLiteral("mnucueEx"))));
+    EXPECT_FALSE(item("mnucueEx")->isEnabled());
+    EXPECT_EQ(fake.wire.entries(), Entries{"[010501<CR>"});
+
+    std::vector<std::pair<qsizetype, int>> atBox;  // loaded windows, open ports
+    fake.whileBoxOpen = [&](const fakes::RecordedBox&) {
+        atBox.emplace_back(main.loadedForms().size(), fake.openPortCount());
+    };
+    fake.wire.clear();
+    ASSERT_TRUE(main.clickMenu(QStringLiteral("mnuFactoryPresets")));
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "Select which elements to reset to factory presets.");
+    EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::None);
+    EXPECT_TRUE(fake.boxes[0].title.isEmpty());
+    EXPECT_EQ(atBox, (std::vector<std::pair<qsizetype, int>>{{0, 0}}));
+
+    auto* form = dynamic_cast<FactoryPresetsForm*>(main.loadedForm(QStringLiteral("mnuFactoryPresets")));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->formVisible());
+    EXPECT_EQ(fake.openPortCount(), 1);
+    EXPECT_TRUE(item("mnucueEx")->isEnabled());
+    EXPECT_FALSE(item("mnuFactoryPresets")->isEnabled());
+    EXPECT_FALSE(fake.hourglass());
+    EXPECT_TRUE(fake.wire.entries().empty());
+    main.unloadAll();
+    Module1::reset();
+}
+
+// ---- against the simulator ------------------------------------------------------
+
+namespace {
+
+class FactoryOverTheLine : public leveltest::WindowTest<FactoryPresetsForm> {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        Module1::setConsole(3);
+    }
+    void open() {
+        form = std::make_unique<FactoryPresetsForm>();
+        form->load();
+        form->showForm();
+    }
+    void tick(std::initializer_list<int> boxes) {
+        for (int i : boxes) click(form->box(i));
+    }
+
+    consolesim::ScopedSimulator console{{3}};
+    fakes::FakeMainWindow main;
+    fakes::RecordedBoxes boxes;
+};
+
+}  // namespace
+
+TEST_F(FactoryOverTheLine, ElementsZeroToFourLeaveTheFactoryValuesInTheConsole) {
+    for (const char* command : {"02", "03", "04"}) ASSERT_TRUE(console->fillRegisters(3, command, "1234"));
+    ASSERT_TRUE(console->fillRegisters(3, "05", "0A"));
+    ASSERT_TRUE(console->fillRegisters(3, "08", "FFFF"));
+    open();
+    tick({0, 1, 2, 3, 4});
+    QTest::mouseClick(form->proceedButton(), Qt::LeftButton);
+    ASSERT_TRUE(consolesim::waitFor([&] { return console.log().size() >= 135; }));
+
+    const std::vector<consolesim::LoggedFrame> log = console.log();
+    ASSERT_EQ(log.size(), 135u);
+    for (const consolesim::LoggedFrame& frame : log) EXPECT_EQ(frame.kind, consolesim::FrameKind::Write) << frame.text;
+    for (int r = 1; r <= 48; ++r) {
+        EXPECT_EQ(console->registerValue(3, "03", hexByte(r)), std::optional<std::string>("7F7F")) << r;
+        EXPECT_EQ(console->registerValue(3, "02", hexByte(r)), std::optional<std::string>("DA5A")) << r;
+    }
+    for (int c = 1; c <= 24; ++c)
+        EXPECT_EQ(console->registerValue(3, "05", hexByte(c)), std::optional<std::string>("00")) << c;
+    for (int r = 1; r <= 16; ++r) {
+        if (r != 11) {
+            EXPECT_EQ(console->registerValue(3, "04", hexByte(r)), std::optional<std::string>("F5F5")) << r;
+        }
+    }
+    // Nothing else was touched.
+    EXPECT_EQ(console->registerValue(3, "08", "0101"), std::optional<std::string>("FFFF"));
+    EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(FactoryOverTheLine, ARefusalOfTheSecondFrameActsOnlyAfterTheLast) {
+    consolesim::Faults faults;
+    faults.nakFrame = 2;
+    console->setFaults(faults);
+    open();
+    tick({3});
+    QTest::mouseClick(form->proceedButton(), Qt::LeftButton);
+    ASSERT_TRUE(consolesim::waitFor([&] { return form->link().refused(); }));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Incorrect Communication With Console")});
+    EXPECT_FALSE(form->link().portOpen());
+    // A refused window sends nothing more: every frame went out before it.
+    ASSERT_TRUE(consolesim::waitFor([&] { return console.frames().size() >= 24; }));
+    Entries expected;
+    for (int c = 1; c <= 24; ++c) expected.push_back("[0305" + hexByte(c) + "00\r");
+    EXPECT_EQ(console.frames(), expected);
+}
