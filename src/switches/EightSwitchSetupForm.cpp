@@ -155,12 +155,13 @@ void EightSwitchSetupForm::layOut() {
     }
 }
 
-// Fixed border: in the main window its frame offers no minimise or maximise.
+// Fixed border: in the main window its frame cannot be resized and offers no
+// minimise or maximise.
 bool EightSwitchSetupForm::event(QEvent* event) {
     if (event->type() == QEvent::ParentChange) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-            sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+            sub->setWindowFlags(Qt::SubWindow | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                                Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     }
     return ChildForm::event(event);
 }

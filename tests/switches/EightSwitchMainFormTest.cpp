@@ -13,6 +13,8 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using Entries = std::vector<std::string>;
@@ -75,6 +77,15 @@ TEST_F(EightSwitchMainFormTest, TheCommandWarnsWithNoWindowOpenThenOpensTheWindo
     EXPECT_EQ(frame->pos(), QPoint(0, 0));
     EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(frame->geometry()));
     EXPECT_EQ(form->size(), platform::twipsSize(15345, 7515));
+    // Dragging its corner leaves it as it is.
+    const QSize before = frame->size();
+    const QPoint corner = frame->mapTo(main.get(), QPoint(frame->width() - 2, frame->height() - 2));
+    QWindow* window = main->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, corner);
+    QTest::mouseMove(window, corner + QPoint(20, 15));
+    QTest::mouseMove(window, corner + QPoint(40, 30));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, corner + QPoint(40, 30));
+    EXPECT_EQ(frame->size(), before);
 
     fake.port()->deliver("[010A8103\r");
     EXPECT_TRUE(form->editable());
