@@ -1,6 +1,7 @@
 // The eight-position switch setup window against the console simulator,
 // through the real Qt serial port on a pseudo-terminal.
 
+#include "EightSwitchView.h"
 #include "FakeMainWindow.h"
 #include "RecordedBoxes.h"
 #include "link/ModuleVariables.h"
@@ -41,15 +42,8 @@ protected:
         if (form) form->unload();
         form.reset();
     }
-    std::string grouping() const {
-        std::string out;
-        for (int j = 0; j < 5; ++j) out += form->groupingBox(j)->isChecked() ? '1' : '0';
-        return out;
-    }
-    std::string frames() const {
-        return std::string(1, form->switchFrame(0)->isVisible() ? '1' : '0') +
-               (form->switchFrame(1)->isVisible() ? '1' : '0');
-    }
+    std::string grouping() const { return view::grouping(*form); }
+    std::string frames() const { return view::frames(*form); }
 
     consolesim::ScopedSimulator console{{5}};
     fakes::FakeMainWindow main;
@@ -62,10 +56,8 @@ TEST_F(EightSwitchOverTheLine, TheWindowReadsTheRegisterAndShowsIt) {
     open();
     ASSERT_TRUE(consolesim::waitFor([&] { return form->editable(); }));
     EXPECT_EQ(console.frames(), std::vector<std::string>{"[050A\r"});
-    for (int i = 0; i < 16; ++i) {
-        const bool ticked = i == 1 || i == 15 || (i % 2 == 0 && i != 0 && i != 14);
-        EXPECT_EQ(form->typeBox(i)->isChecked(), ticked) << "Check1(" << i << ")";
-    }
+    // Check1(1) and Check1(15) ticked, Check1(0) and Check1(14) cleared.
+    EXPECT_EQ(view::types(*form), "MPPPPPPM");
     EXPECT_EQ(grouping(), "00110");
     EXPECT_EQ(frames(), "10");
     EXPECT_TRUE(boxes.texts.isEmpty());

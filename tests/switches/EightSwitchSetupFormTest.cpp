@@ -2,6 +2,7 @@
 // the "0A" register, the editing rules with the ten clears and the write, the
 // refusal.
 
+#include "EightSwitchView.h"
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "link/ModuleVariables.h"
@@ -48,27 +49,9 @@ protected:
         fake.boxes.clear();
     }
 
-    // Per switch 1..8: "P" push on/push off, "M" momentary, "?" neither or both.
-    std::string types() const {
-        std::string out;
-        for (int sw = 0; sw < 8; ++sw) {
-            const bool push = form->typeBox(2 * sw)->isChecked();
-            const bool momentary = form->typeBox(2 * sw + 1)->isChecked();
-            out += push && !momentary ? 'P' : momentary && !push ? 'M' : '?';
-        }
-        return out;
-    }
-    // chk8Sw(0..4) as "0" and "1".
-    std::string grouping() const {
-        std::string out;
-        for (int j = 0; j < 5; ++j) out += form->groupingBox(j)->isChecked() ? '1' : '0';
-        return out;
-    }
-    // Picture1(0) and Picture1(1) as "0" hidden, "1" shown.
-    std::string frames() const {
-        return std::string(1, form->switchFrame(0)->isVisible() ? '1' : '0') +
-               (form->switchFrame(1)->isVisible() ? '1' : '0');
-    }
+    std::string types() const { return view::types(*form); }
+    std::string grouping() const { return view::grouping(*form); }
+    std::string frames() const { return view::frames(*form); }
 
     static void press(QCheckBox* box, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mousePress(box, button, {}, QPoint(6, box->height() / 2));
@@ -163,19 +146,35 @@ TEST_F(EightSwitchSetupFormTest, LoadShowsEverySwitchPushOnPushOffAndReadsTheReg
 
 // ---- read-back -----------------------------------------------------------------
 
-TEST_F(EightSwitchSetupFormTest, TheReplySetsTheBoxesAndFramesExactly) {
+TEST_F(EightSwitchSetupFormTest, TheReplySetsItsValidDigitsAndOnlyAWholeValidRegisterUnlocksTheBoxes) {
     const struct {
         const char* reply;
         const char* types;
         const char* grouping;
         const char* frames;
+        bool editable;
     } cases[] = {
-        {"[050A8103\r", "MPPPPPPM", "00110", "10"},
-        {"[050AFF07\r", "MMMMMMMM", "00101", "11"},
-        {"[050A0000\r", "PPPPPPPP", "10000", "00"},
+        {"[050A8103\r", "MPPPPPPM", "00110", "10", true},
+        {"[050AFF07\r", "MMMMMMMM", "00101", "11", true},
+        {"[050A0000\r", "PPPPPPPP", "10000", "00", true},
         // Another console's ID, noise before the "[", the digit at p+7 unread.
-        {"x[070A5AF5\r", "PMPMMPMP", "01001", "01"},
-        {"[050AC301\r", "MMPPPPMM", "01010", "00"},
+        {"x[070A5AF5\r", "PMPMMPMP", "01001", "01", true},
+        {"[050AC301\r", "MMPPPPMM", "01010", "00", true},
+        // Lower-case or other mask digits change no type box.
+        {"[050Aab07\r", "PPPPPPPP", "00101", "11", false},
+        {"[050A8G07\r", "PPPPPPPM", "00101", "11", false},
+        // Mode digits never written change no grouping box.
+        {"[050A8102\r", "MPPPPPPM", "00000", "00", false},
+        {"[050A8104\r", "MPPPPPPM", "00000", "00", false},
+        {"[050A8106\r", "MPPPPPPM", "00000", "00", false},
+        {"[050A8109\r", "MPPPPPPM", "00000", "00", false},
+        {"[050A810 \r", "MPPPPPPM", "00000", "00", false},
+        {"[050A81\r", "MPPPPPPM", "00000", "00", false},  // ends before the mode
+        // Lines that are no reply of this register change nothing.
+        {"[050B8103\r", "PPPPPPPP", "00000", "00", false},
+        {"[050a8103\r", "PPPPPPPP", "00000", "00", false},
+        {"050A8103\r", "PPPPPPPP", "00000", "00", false},           // no "["
+        {"[050A\r[050A8103\r", "PPPPPPPP", "00000", "00", false},  // the second line is dropped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -186,58 +185,27 @@ TEST_F(EightSwitchSetupFormTest, TheReplySetsTheBoxesAndFramesExactly) {
         EXPECT_EQ(grouping(), c.grouping);
         EXPECT_EQ(frames(), c.frames);
         EXPECT_FALSE(fake.hourglass());
-        EXPECT_TRUE(form->editable());
-        EXPECT_TRUE(form->groupingBox(0)->isEnabled());
-        EXPECT_TRUE(form->typeBox(7)->isEnabled());
+        EXPECT_EQ(form->editable(), c.editable);
+        EXPECT_EQ(form->groupingBox(1)->isEnabled(), c.editable);
+        EXPECT_EQ(form->typeBox(0)->isEnabled(), c.editable);
         EXPECT_TRUE(fake.wire.entries().empty());
+        if (!c.editable) {
+            // A press writes nothing over the console's register.
+            form->switchFrame(0)->show();
+            click(form->groupingBox(1));
+            click(form->typeBox(1));
+            EXPECT_TRUE(fake.wire.entries().empty());
+            EXPECT_EQ(grouping(), c.grouping);
+        }
     }
     // A later reply clears as well as ticks, and hides a frame it no longer shows.
+    open();
     fake.port()->deliver("[050AFF07\r");
     fake.port()->deliver("[050A1005\r");
     EXPECT_EQ(types(), "PPPPMPPP");
     EXPECT_EQ(grouping(), "01001");
     EXPECT_EQ(frames(), "01");
-}
-
-TEST_F(EightSwitchSetupFormTest, ALineThatIsNotAWholeValidRegisterLeavesTheBoxesLockedAndChangesOnlyItsValidDigits) {
-    const struct {
-        const char* reply;
-        const char* types;
-        const char* grouping;
-    } cases[] = {
-        {"[050Aab07\r", "PPPPPPPP", "00101"},  // lower-case mask digits
-        {"[050A8G07\r", "PPPPPPPM", "00101"},
-        {"[050A8102\r", "MPPPPPPM", "00000"},  // mode digits never written
-        {"[050A8104\r", "MPPPPPPM", "00000"},
-        {"[050A8106\r", "MPPPPPPM", "00000"},
-        {"[050A8109\r", "MPPPPPPM", "00000"},
-        {"[050A810 \r", "MPPPPPPM", "00000"},
-        {"[050A81\r", "MPPPPPPM", "00000"},  // ends before the mode
-        {"[050B8103\r", "PPPPPPPP", "00000"},  // another register
-        {"[050a8103\r", "PPPPPPPP", "00000"},
-        {"050A8103\r", "PPPPPPPP", "00000"},   // no "["
-        {"[050A\r[050A8103\r", "PPPPPPPP", "00000"},  // the second line is dropped
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.reply);
-        open();
-        fake.wire.clear();
-        fake.port()->deliver(c.reply);
-        EXPECT_EQ(types(), c.types);
-        EXPECT_EQ(grouping(), c.grouping);
-        EXPECT_FALSE(form->editable());
-        EXPECT_FALSE(form->groupingBox(1)->isEnabled());
-        EXPECT_FALSE(form->typeBox(0)->isEnabled());
-        EXPECT_FALSE(fake.hourglass());
-        // A press writes nothing over the console's register.
-        form->switchFrame(0)->show();
-        click(form->groupingBox(1));
-        click(form->typeBox(1));
-        EXPECT_TRUE(fake.wire.entries().empty());
-        EXPECT_EQ(grouping(), c.grouping);
-    }
     // Only the first line of one receive event counts.
-    open();
     fake.port()->deliver("[050A8103\r[050AFF07\r");
     EXPECT_EQ(types(), "MPPPPPPM");
     EXPECT_EQ(grouping(), "00110");
