@@ -1,0 +1,71 @@
+#pragma once
+// EightSwitchSetupForm (Form4, "Eight Position Switch Setup"): for each of
+// the console's eight push-buttons whether it is push on/push off or
+// momentary, and how the switches are interlocked. Reads the "0A" register
+// when it opens; every press on a box clears the main/alt switch selection of
+// all ten utility buses, and its release writes the register as the boxes
+// then show it.
+
+#include "link/ChildForm.h"
+#include "link/ConsoleLink.h"
+#include "switches/SwitchBox.h"
+
+#include <QFrame>
+#include <array>
+
+namespace qk {
+
+class EightSwitchSetupForm : public ChildForm {
+    Q_OBJECT
+public:
+    static constexpr int kGroupingBoxes = 5;
+    static constexpr int kTypeBoxes = 16;
+
+    explicit EightSwitchSetupForm(QWidget* parent = nullptr);
+
+    // Top left corner, hourglass, every switch push on/push off, port opened,
+    // the register read, mnuEightPosSw disabled.
+    void load() override;
+    // Default pointer, port closed, mnuEightPosSw enabled.
+    void unload() override;
+
+    // chk8Sw(j), j = 0..4; Check1(i), i = 0..15 (even: push on/push off of
+    // switch i/2 + 1, odd: its momentary box); Picture1(k), k = 0..1. Null out
+    // of range.
+    QCheckBox* groupingBox(int j) const;
+    QCheckBox* typeBox(int i) const;
+    QFrame* switchFrame(int k) const;
+    // True once a whole valid register has come back: until then the boxes
+    // take no edit.
+    bool editable() const { return editable_; }
+    const ConsoleLink& link() const { return link_; }
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void layOut();
+
+    // Handlers of chk8Sw and Check1.
+    void chk8SwMouseDown(int j);
+    void chk8SwMouseUp(int j);
+    void Check1MouseDown(int i);
+    void Check1MouseUp(int i);
+    void ClearAllSwitchSelects();
+    void writeSetup();
+
+    void lineReceived(const ReplyLine& line);
+    void setEditable(bool editable);
+    // Each frame shows while its group's "Push On/Push Off or Momentary" box
+    // is ticked.
+    void showFrames();
+    bool handles() const { return editable_ && !link_.refused(); }
+
+    ConsoleLink link_{this, RefusalForm::Full};
+    std::array<SwitchBox*, kGroupingBoxes> chk8Sw_{};
+    std::array<SwitchBox*, kTypeBoxes> Check1_{};
+    std::array<QFrame*, 2> Picture1_{};
+    bool editable_ = false;
+};
+
+}  // namespace qk

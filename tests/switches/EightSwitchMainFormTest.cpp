@@ -1,0 +1,100 @@
+// The eight-position switch setup window opened through the main window's
+// menu command.
+
+#include "FakePlatform.h"
+#include "app/MainForm.h"
+#include "link/FormCatalog.h"
+#include "link/MainWindowHooks.h"
+#include "link/ModuleVariables.h"
+#include "platform/Layout.h"
+#include "switches/EightSwitchSetupForm.h"
+#include "switches/SwitchForms.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using Entries = std::vector<std::string>;
+
+namespace {
+
+class EightSwitchMainFormTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Module1::reset();
+        Module1::setConsole(1);
+        qk::registerSwitchForms();
+        main = std::make_unique<MainForm>();
+        main->show();
+        for (const QString& name : qk::ConsoleMenus()) main->setMenuEnabled(name, true);
+    }
+    void TearDown() override {
+        main.reset();
+        for (const QString& item : qk::registeredMenuItems()) qk::registerForm(item, {});
+        Module1::reset();
+    }
+    fakes::FakePlatform fake;
+    std::unique_ptr<MainForm> main;
+};
+
+TEST_F(EightSwitchMainFormTest, TheCommandWarnsWithNoWindowOpenThenOpensTheWindowAtItsFixedSize) {
+    struct AtBox {
+        int windows, ports;
+        size_t sent;
+    };
+    std::vector<AtBox> atBox;
+    fake.whileBoxOpen = [&](const fakes::RecordedBox&) {
+        atBox.push_back({int(main->loadedForms().size()), fake.openPortCount(), fake.wire.entries().size()});
+    };
+    ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuEightPosSw")));
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text,
+              "Changing switch selections will cancel all Main/Alt Eight Switch Routing Selections");
+    EXPECT_EQ(fake.boxes[0].title, "Warning");
+    EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::None);
+    ASSERT_EQ(atBox.size(), 1u);
+    EXPECT_EQ(atBox[0].windows, 0);
+    EXPECT_EQ(atBox[0].ports, 0);
+    EXPECT_EQ(atBox[0].sent, 0u);
+
+    auto* form = dynamic_cast<qk::EightSwitchSetupForm*>(main->loadedForm(QStringLiteral("mnuEightPosSw")));
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(form->formVisible());
+    EXPECT_EQ(fake.wire.entries(), Entries{"[010A<CR>"});
+    EXPECT_FALSE(main->menuAction(QStringLiteral("mnuEightPosSw"))->isEnabled());
+    EXPECT_TRUE(fake.hourglass());
+
+    // A fixed frame with no minimise or maximise, at the top left corner, whole
+    // within the main window's client area at its start size.
+    auto* frame = qobject_cast<QMdiSubWindow*>(form->frame());
+    ASSERT_TRUE(frame);
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(frame->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_EQ(frame->pos(), QPoint(0, 0));
+    EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(frame->geometry()));
+    EXPECT_EQ(form->size(), platform::twipsSize(15345, 7515));
+    // Dragging its corner leaves it as it is.
+    const QSize before = frame->size();
+    const QPoint corner = frame->mapTo(main.get(), QPoint(frame->width() - 2, frame->height() - 2));
+    QWindow* window = main->windowHandle();
+    QTest::mousePress(window, Qt::LeftButton, {}, corner);
+    QTest::mouseMove(window, corner + QPoint(20, 15));
+    QTest::mouseMove(window, corner + QPoint(40, 30));
+    QTest::mouseRelease(window, Qt::LeftButton, {}, corner + QPoint(40, 30));
+    EXPECT_EQ(frame->size(), before);
+
+    fake.port()->deliver("[010A8103\r");
+    EXPECT_TRUE(form->editable());
+    EXPECT_FALSE(fake.hourglass());
+
+    main->close();
+    EXPECT_TRUE(main->loadedForms().isEmpty());
+    EXPECT_TRUE(main->menuAction(QStringLiteral("mnuEightPosSw"))->isEnabled());
+    EXPECT_EQ(fake.openPortCount(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,419 @@
+// EightSwitchSetupForm (Form4) with the serial double: layout, the read of
+// the "0A" register, the editing rules with the ten clears and the write, the
+// refusal.
+
+#include "EightSwitchView.h"
+#include "FakeMainWindow.h"
+#include "FakePlatform.h"
+#include "link/ModuleVariables.h"
+#include "link/Numeric.h"
+#include "platform/Layout.h"
+#include "switches/EightSwitchSetupForm.h"
+
+#include <QAction>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using qk::EightSwitchSetupForm;
+using Entries = std::vector<std::string>;
+
+namespace {
+
+class EightSwitchSetupFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { Module1::reset(); }
+    void TearDown() override {
+        if (form) form->unload();
+        form.reset();
+        Module1::reset();
+    }
+
+    void open(int consoleId = 5) {
+        if (form) form->unload();
+        Module1::setConsole(consoleId);
+        form = std::make_unique<EightSwitchSetupForm>();
+        form->setOwnMenuItem(&item);
+        form->show();
+        form->load();
+    }
+    // Opened, with the register "0A" read back as `payload`.
+    void openWith(const char* payload, int consoleId = 5) {
+        open(consoleId);
+        fake.port()->deliver(QByteArray("[") + qk::HexByte(consoleId).toLatin1() + "0A" + payload + "\r");
+        ASSERT_TRUE(form->editable()) << payload;
+        fake.wire.clear();
+        fake.boxes.clear();
+    }
+
+    std::string types() const { return view::types(*form); }
+    std::string grouping() const { return view::grouping(*form); }
+    std::string frames() const { return view::frames(*form); }
+
+    static void press(QCheckBox* box, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mousePress(box, button, {}, QPoint(6, box->height() / 2));
+    }
+    static void release(QCheckBox* box, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseRelease(box, button, {}, QPoint(6, box->height() / 2));
+    }
+    static void click(QCheckBox* box, Qt::MouseButton button = Qt::LeftButton) {
+        press(box, button);
+        release(box, button);
+    }
+
+    // The ten clears of a press, each after its pause, and the pause after them.
+    static Entries clears(const std::string& id) {
+        Entries out;
+        for (const char* bus : {"01", "02", "03", "04", "05", "06", "07", "08", "09", "0A"}) {
+            out.push_back("pause 35");
+            out.push_back("[" + id + "06" + bus + "00<CR>");
+        }
+        out.push_back("pause 35");
+        return out;
+    }
+    static Entries pressAndWrite(const std::string& id, const std::string& write) {
+        Entries out = clears(id);
+        out.push_back(write);
+        return out;
+    }
+
+    fakes::FakePlatform fake;
+    fakes::FakeMainWindow main;
+    QAction item{"Eight Position Switch Function"};
+    std::unique_ptr<EightSwitchSetupForm> form;
+};
+
+// ---- window, load and unload ------------------------------------------------------
+
+TEST_F(EightSwitchSetupFormTest, LaidOutFromTheDesign) {
+    open();
+    EXPECT_EQ(form->objectName(), "Form4");
+    EXPECT_EQ(form->windowTitle(), "Eight Position Switch Setup");
+    EXPECT_EQ(form->size(), platform::twipsSize(15345, 7515));
+    EXPECT_EQ(form->minimumSize(), form->maximumSize());
+
+    const char* grouping[] = {"All Eight Switches are Interlocked Together",
+                              "Switches 1 to 4 are Interlocked Together",
+                              "Switches 1 to 4 are Push On/Push Off or Momentary",
+                              "Switches 5 to 8 are Interlocked Together",
+                              "Switches 5 to 8 are Push On/Push Off or Momentary"};
+    for (int j = 0; j < 5; ++j) EXPECT_EQ(form->groupingBox(j)->text(), grouping[j]);
+    EXPECT_EQ(form->typeBox(0)->text(), "Switch 1 is Push on Push Off");
+    EXPECT_EQ(form->typeBox(15)->text(), "Switch 8 is Momentary");
+    for (int sw = 0; sw < 8; ++sw) {
+        EXPECT_EQ(form->typeBox(2 * sw)->parentWidget(), form->switchFrame(sw / 4));
+        EXPECT_EQ(form->typeBox(2 * sw + 1)->parentWidget(), form->switchFrame(sw / 4));
+        EXPECT_EQ(form->typeBox(2 * sw + 1)->text(), QStringLiteral("Switch %1 is Momentary").arg(sw + 1));
+    }
+    EXPECT_EQ(form->groupingBox(3)->geometry(), platform::twipsRect(4440, 3600, 4575, 375));
+    EXPECT_EQ(form->switchFrame(1)->geometry(), platform::twipsRect(4680, 4320, 6735, 1695));
+    // Inside a frame, counted from the inside of its border.
+    const int border = form->switchFrame(1)->frameWidth();
+    EXPECT_EQ(form->typeBox(15)->geometry(),
+              platform::twipsRect(3960, 1200, 2655, 255).translated(border, border));
+    EXPECT_EQ(form->typeBox(14)->geometry(),
+              platform::twipsRect(240, 1200, 3735, 255).translated(border, border));
+    EXPECT_EQ(form->typeBox(14)->font().bold(), true);
+    EXPECT_EQ(form->typeBox(14)->font().pointSizeF(), 9.75);
+}
+
+TEST_F(EightSwitchSetupFormTest, LoadShowsEverySwitchPushOnPushOffAndReadsTheRegister) {
+    const struct {
+        int id;
+        const char* request;
+    } cases[] = {{5, "[050A<CR>"}, {18, "[120A<CR>"}, {16, "[100A<CR>"}, {255, "[FF0A<CR>"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        fake.wire.clear();
+        item.setEnabled(true);
+        open(c.id);
+        EXPECT_EQ(fake.wire.entries(), Entries{c.request});
+        EXPECT_TRUE(fake.hourglass());
+        EXPECT_FALSE(item.isEnabled());
+        EXPECT_EQ(form->pos(), QPoint(0, 0));
+        EXPECT_EQ(types(), "PPPPPPPP");
+        EXPECT_EQ(grouping(), "00000");
+        EXPECT_EQ(frames(), "00");
+    }
+    form->unload();
+    EXPECT_FALSE(fake.hourglass());
+    EXPECT_TRUE(item.isEnabled());
+    EXPECT_FALSE(form->link().portOpen());
+}
+
+// ---- read-back -----------------------------------------------------------------
+
+TEST_F(EightSwitchSetupFormTest, TheReplySetsItsValidDigitsAndOnlyAWholeValidRegisterUnlocksTheBoxes) {
+    const struct {
+        const char* reply;
+        const char* types;
+        const char* grouping;
+        const char* frames;
+        bool editable;
+    } cases[] = {
+        {"[050A8103\r", "MPPPPPPM", "00110", "10", true},
+        {"[050AFF07\r", "MMMMMMMM", "00101", "11", true},
+        {"[050A0000\r", "PPPPPPPP", "10000", "00", true},
+        // Another console's ID, noise before the "[", the digit at p+7 unread.
+        {"x[070A5AF5\r", "PMPMMPMP", "01001", "01", true},
+        {"[050AC301\r", "MMPPPPMM", "01010", "00", true},
+        // Lower-case or other mask digits change no type box.
+        {"[050Aab07\r", "PPPPPPPP", "00101", "11", false},
+        {"[050A8G07\r", "PPPPPPPM", "00101", "11", false},
+        // Mode digits never written change no grouping box.
+        {"[050A8102\r", "MPPPPPPM", "00000", "00", false},
+        {"[050A8104\r", "MPPPPPPM", "00000", "00", false},
+        {"[050A8106\r", "MPPPPPPM", "00000", "00", false},
+        {"[050A8109\r", "MPPPPPPM", "00000", "00", false},
+        {"[050A810 \r", "MPPPPPPM", "00000", "00", false},
+        {"[050A81\r", "MPPPPPPM", "00000", "00", false},  // ends before the mode
+        // Lines that are no reply of this register change nothing.
+        {"[050B8103\r", "PPPPPPPP", "00000", "00", false},
+        {"[050a8103\r", "PPPPPPPP", "00000", "00", false},
+        {"050A8103\r", "PPPPPPPP", "00000", "00", false},           // no "["
+        {"[050A\r[050A8103\r", "PPPPPPPP", "00000", "00", false},  // the second line is dropped
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        open();
+        fake.wire.clear();
+        fake.port()->deliver(c.reply);
+        EXPECT_EQ(types(), c.types);
+        EXPECT_EQ(grouping(), c.grouping);
+        EXPECT_EQ(frames(), c.frames);
+        EXPECT_FALSE(fake.hourglass());
+        EXPECT_EQ(form->editable(), c.editable);
+        EXPECT_EQ(form->groupingBox(1)->isEnabled(), c.editable);
+        EXPECT_EQ(form->typeBox(0)->isEnabled(), c.editable);
+        EXPECT_TRUE(fake.wire.entries().empty());
+        if (!c.editable) {
+            // A press writes nothing over the console's register.
+            form->switchFrame(0)->show();
+            click(form->groupingBox(1));
+            click(form->typeBox(1));
+            EXPECT_TRUE(fake.wire.entries().empty());
+            EXPECT_EQ(grouping(), c.grouping);
+        }
+    }
+    // A later reply clears as well as ticks, and hides a frame it no longer shows.
+    open();
+    fake.port()->deliver("[050AFF07\r");
+    fake.port()->deliver("[050A1005\r");
+    EXPECT_EQ(types(), "PPPPMPPP");
+    EXPECT_EQ(grouping(), "01001");
+    EXPECT_EQ(frames(), "01");
+    // Only the first line of one receive event counts.
+    fake.port()->deliver("[050A8103\r[050AFF07\r");
+    EXPECT_EQ(types(), "MPPPPPPM");
+    EXPECT_EQ(grouping(), "00110");
+}
+
+TEST_F(EightSwitchSetupFormTest, TheFirstPieceOfTheReplyRestoresThePointer) {
+    open();
+    fake.port()->deliver("[050A8");
+    EXPECT_FALSE(fake.hourglass());
+    EXPECT_EQ(types(), "PPPPPPPP");
+    EXPECT_FALSE(form->editable());
+    fake.port()->deliver("103\r");
+    EXPECT_EQ(types(), "MPPPPPPM");
+    EXPECT_EQ(frames(), "10");
+    EXPECT_TRUE(form->editable());
+}
+
+TEST_F(EightSwitchSetupFormTest, APortThatCannotBeOpenedSendsNothingAndTheBoxesTakeNoEdit) {
+    fake.failingPorts = {1};
+    open();
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
+    EXPECT_EQ(main.comPortLoads, 1);
+    EXPECT_FALSE(fake.hourglass());
+    EXPECT_TRUE(item.isEnabled());
+    form->show();
+    click(form->groupingBox(2));
+    EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_EQ(grouping(), "00000");
+}
+
+TEST_F(EightSwitchSetupFormTest, ARefusalLosesTheLinkAndNothingIsHandledAfterIt) {
+    for (const std::vector<QByteArray>& pieces :
+         {std::vector<QByteArray>{"NAK"}, std::vector<QByteArray>{"[05N", "AK"}}) {
+        SCOPED_TRACE(pieces.size());
+        openWith("8103");
+        main.events.clear();
+        fake.setHourglass(true);
+        for (const QByteArray& piece : pieces) fake.port()->deliver(piece);
+        EXPECT_FALSE(fake.hourglass());
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
+        EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::Information);
+        EXPECT_FALSE(form->formVisible());
+        EXPECT_FALSE(form->link().portOpen());
+        EXPECT_FALSE(item.isEnabled());
+        EXPECT_EQ(main.events, (QStringList{"disable mnuUtilBusBusses", "disable mnuEightPosSw",
+                                            "disable mnuOutputLevel", "disable mnuChannelSets",
+                                            "disable mnucommunicate", "caption Quorvanta-K"}));
+        form->show();
+        click(form->groupingBox(4));
+        click(form->typeBox(3));
+        EXPECT_EQ(grouping(), "00110");
+        EXPECT_EQ(types(), "MPPPPPPM");
+        EXPECT_TRUE(fake.wire.entries().empty());
+    }
+}
+
+// ---- editing -----------------------------------------------------------------
+
+TEST_F(EightSwitchSetupFormTest, MomentaryBoxOfSwitchThreeClearsEveryBusThenWritesTheRegister) {
+    openWith("0003");
+    ASSERT_EQ(frames(), "10");
+    press(form->typeBox(5));
+    EXPECT_FALSE(form->typeBox(4)->isChecked());
+    EXPECT_EQ(fake.wire.entries(), clears("05"));
+    release(form->typeBox(5));
+    EXPECT_TRUE(form->typeBox(5)->isChecked());
+    EXPECT_EQ(types(), "PPMPPPPP");
+    EXPECT_EQ(fake.wire.entries(), pressAndWrite("05", "[050A0403<CR>"));
+    EXPECT_TRUE(fake.boxes.empty());
+}
+
+TEST_F(EightSwitchSetupFormTest, ATypeBoxEndsCheckedAndItsPartnerClear) {
+    const struct {
+        int id;
+        const char* register_;
+        int box;
+        Qt::MouseButton button;
+        const char* types;
+        std::string write;
+    } cases[] = {
+        // Already push on/push off: nothing changes, the clears and the write go out.
+        {5, "0007", 0, Qt::LeftButton, "PPPPPPPP", "[050A0007<CR>"},
+        {5, "0F07", 0, Qt::RightButton, "PMMMPPPP", "[050A0E07<CR>"},
+        {15, "8007", 15, Qt::MiddleButton, "PPPPPPPM", "[0F0A8007<CR>"},
+        {16, "0007", 13, Qt::RightButton, "PPPPPPMP", "[100A4007<CR>"},
+        {200, "FF07", 8, Qt::LeftButton, "MMMMPMMM", "[C80AEF07<CR>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.box);
+        openWith(c.register_, c.id);
+        click(form->typeBox(c.box), c.button);
+        EXPECT_EQ(types(), c.types);
+        EXPECT_EQ(fake.wire.entries(), pressAndWrite(qk::HexByte(c.id).toStdString(), c.write));
+    }
+}
+
+TEST_F(EightSwitchSetupFormTest, GroupingPresses) {
+    const struct {
+        const char* register_;
+        int box;
+        Qt::MouseButton button;
+        const char* framesAtPress;
+        const char* grouping;
+        const char* frames;
+        const char* verify;  // the message, "" for none
+        std::string write;
+    } cases[] = {
+        // The mask still carries the switches of hidden frames.
+        {"8107", 0, Qt::LeftButton, "00", "10000", "00", "", "[050A8100<CR>"},
+        {"0000", 2, Qt::LeftButton, "10", "00110", "10", "Verify Selection of Switches 5 to 8", "[050A0003<CR>"},
+        {"0000", 1, Qt::LeftButton, "00", "01010", "00", "Verify Selection of Switches 5 to 8", "[050A0001<CR>"},
+        {"0000", 3, Qt::LeftButton, "00", "01010", "00", "Verify Selection of Switches 1 to 4", "[050A0001<CR>"},
+        {"0000", 4, Qt::RightButton, "01", "01001", "01", "Verify Selection of Switches 1 to 4", "[050A0005<CR>"},
+        {"0003", 4, Qt::LeftButton, "11", "00101", "11", "", "[050A0007<CR>"},
+        {"0007", 1, Qt::LeftButton, "01", "01001", "01", "", "[050A0005<CR>"},
+        {"0007", 3, Qt::MiddleButton, "10", "00110", "10", "", "[050A0003<CR>"},
+        {"0001", 2, Qt::RightButton, "10", "00110", "10", "", "[050A0003<CR>"},
+        // An already ticked box stays ticked.
+        {"0001", 3, Qt::LeftButton, "00", "01010", "00", "", "[050A0001<CR>"},
+        {"4000", 0, Qt::RightButton, "00", "10000", "00", "", "[050A4000<CR>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.register_) + " chk8Sw(" + std::to_string(c.box) + ")");
+        openWith(c.register_);
+        std::string groupingAtBox;
+        size_t framesSentAtBox = 0;
+        fake.whileBoxOpen = [&](const fakes::RecordedBox&) {
+            groupingAtBox = grouping();
+            framesSentAtBox = fake.wire.frames().size();
+        };
+        press(form->groupingBox(c.box), c.button);
+        EXPECT_EQ(frames(), c.framesAtPress);
+        EXPECT_EQ(fake.wire.entries(), clears("05"));
+        release(form->groupingBox(c.box), c.button);
+        EXPECT_EQ(grouping(), c.grouping);
+        EXPECT_EQ(frames(), c.frames);
+        EXPECT_EQ(fake.wire.entries(), pressAndWrite("05", c.write));
+        if (*c.verify) {
+            ASSERT_EQ(fake.boxes.size(), 1u);
+            EXPECT_EQ(fake.boxes[0].text, c.verify);
+            EXPECT_EQ(fake.boxes[0].title, "Verify Selection");
+            EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::None);
+            // The box shows over the release's ticks, before the write.
+            EXPECT_EQ(groupingAtBox, c.grouping);
+            EXPECT_EQ(framesSentAtBox, 10u);
+        } else {
+            EXPECT_TRUE(fake.boxes.empty());
+        }
+        fake.whileBoxOpen = nullptr;
+    }
+}
+
+TEST_F(EightSwitchSetupFormTest, ConsoleEighteenAllInterlockedWithSwitchThreeMomentary) {
+    openWith("0403", 18);
+    click(form->groupingBox(0));
+    EXPECT_EQ(fake.wire.frames().front(), "[12060100<CR>");
+    EXPECT_EQ(fake.wire.entries(), pressAndWrite("12", "[120A0400<CR>"));
+}
+
+TEST_F(EightSwitchSetupFormTest, EachPressOfATwoButtonClickIsFollowedByAWriteOfWhatTheBoxShows) {
+    openWith("0003");
+    QCheckBox* momentary3 = form->typeBox(5);
+    press(momentary3, Qt::LeftButton);
+    press(momentary3, Qt::RightButton);
+    release(momentary3, Qt::RightButton);
+    release(momentary3, Qt::LeftButton);
+    EXPECT_EQ(types(), "PPMPPPPP");
+    Entries expected = pressAndWrite("05", "[050A0403<CR>");
+    Entries second = clears("05");
+    expected.insert(expected.begin() + expected.size() - 1, second.begin(), second.end());
+    expected.push_back("[050A0403<CR>");
+    EXPECT_EQ(fake.wire.entries(), expected);
+
+    // A double click is two presses.
+    fake.wire.clear();
+    QCheckBox* push3 = form->typeBox(4);
+    QTest::mouseDClick(form->windowHandle(), Qt::LeftButton, {}, push3->mapTo(form.get(), QPoint(6, 5)));
+    EXPECT_EQ(types(), "PPPPPPPP");
+    EXPECT_EQ(fake.wire.frames().size(), 22u);
+    EXPECT_EQ(fake.wire.frames().back(), "[050A0003<CR>");
+}
+
+TEST_F(EightSwitchSetupFormTest, TheBoxesTakeNoKeyboardToggle) {
+    openWith("0007");
+    for (QCheckBox* box : {form->groupingBox(0), form->groupingBox(1), form->typeBox(1), form->typeBox(0)}) {
+        EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Space);
+        QTest::keyClick(box, Qt::Key_Select);
+    }
+    EXPECT_EQ(grouping(), "00101");
+    EXPECT_EQ(types(), "PPPPPPPP");
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+TEST_F(EightSwitchSetupFormTest, ARefusalWhileVerifySelectionIsOpenLeavesTheWriteUnsent) {
+    openWith("0000");
+    fake.whileBoxOpen = [&](const fakes::RecordedBox& box) {
+        if (box.title == "Verify Selection") fake.port()->deliver("[05NAK\r");
+    };
+    click(form->groupingBox(2));
+    ASSERT_EQ(fake.boxes.size(), 2u);
+    EXPECT_EQ(fake.boxes[1].text, "Incorrect Communication With Console");
+    EXPECT_EQ(fake.wire.entries(), clears("05"));
+    EXPECT_FALSE(form->formVisible());
+    EXPECT_FALSE(form->link().portOpen());
+}
+
+}  // namespace
