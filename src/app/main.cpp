@@ -4,6 +4,7 @@
 #include "link/ModuleVariables.h"
 #include "platform/Services.h"
 #include "routing/RoutingForms.h"
+#include "switches/SwitchForms.h"
 
 #include <QApplication>
 
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
     Module1::reset();
     qk::registerLinkForms();
     qk::registerRoutingForms();
+    qk::registerSwitchForms();
     MainForm mainForm;
     // The start-up steps are the main window's load step: they run before it shows.
     mainForm.startUp();

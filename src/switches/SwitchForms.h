@@ -1,0 +1,7 @@
+#pragma once
+
+namespace qk {
+// Registers the windows of the eight-position switches with the window
+// catalogue under their menu items.
+void registerSwitchForms();
+}  // namespace qk
