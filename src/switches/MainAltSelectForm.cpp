@@ -243,7 +243,10 @@ void MainAltSelectForm::onReply(const ReplyLine& line) {
 
 void MainAltSelectForm::onSwitchReply(int bus, const ReplyLine& line) {
     // Digits that are not the register's leave the row as it was, closed to edits.
-    if (!line.isHexField(7, 2)) return setSwitchesRead(bus, false);
+    if (!line.isHexField(7, 2)) {
+        setSwitchesRead(bus, false);
+        return;
+    }
     const int mask = line.hexField(7, 2);
     for (int k = 0; k < kSwitches; ++k) chkMainAlt_[bus - 1][k]->setChecked(mask & (1 << k));
     setSwitchesRead(bus, true);
@@ -251,7 +254,10 @@ void MainAltSelectForm::onSwitchReply(int bus, const ReplyLine& line) {
 }
 
 void MainAltSelectForm::onConditionReply(int bus, const ReplyLine& line) {
-    if (!line.isHexField(7, 4)) return setConditionsRead(bus, false);
+    if (!line.isHexField(7, 4)) {
+        setConditionsRead(bus, false);
+        return;
+    }
     const int channel = line.hexField(7, 2);
     const int flags = line.hexField(9, 2);
     const auto& lists = combo_[bus - 1];

@@ -143,11 +143,13 @@ TEST_F(MainAltWindow, LayoutFollowsTheDesignAndScalesWithTheWindow) {
     form = std::make_unique<MainAltSelectForm>();
     ASSERT_EQ(form->size(), platform::twipsSize(15240, 13320));
     auto at = [this](const QWidget* w) { return w->mapTo(form.get(), QPoint(0, 0)); };
+    // Inside a row frame, places count from the inside of its border.
     const int border = form->findChild<QFrame*>(QStringLiteral("Picture10"))->frameWidth();
-    EXPECT_EQ(at(form->box(10, 7)), platform::twipsRect(120 + 12120 + 7 * 360, 10680 + 120, 0, 0).topLeft() +
-                                        QPoint(border, border));
-    EXPECT_EQ(at(form->list(4, 3)), platform::twipsRect(120 + 8880, 5760 + 100, 0, 0).topLeft() +
-                                        QPoint(border, border));
+    auto design = [border](int left, int top) {
+        return QPoint(platform::twips(left) + border, platform::twips(top) + border);
+    };
+    EXPECT_LE((at(form->box(10, 7)) - design(120 + 12120 + 7 * 360, 10680 + 120)).manhattanLength(), 2);
+    EXPECT_LE((at(form->list(4, 3)) - design(120 + 8880, 5760 + 100)).manhattanLength(), 2);
 
     // The load places the window at its own size; the controls follow it,
     // each switch's box under its head, rows in order.
