@@ -2,6 +2,6 @@
 
 namespace qk {
 // Registers the windows of the eight-position switches with the window
-// catalogue, each under its menu item ("mnuEightPosSw").
+// catalogue under their menu items ("mnuEightPosSw", "mnuMainAltSel").
 void registerSwitchForms();
 }  // namespace qk

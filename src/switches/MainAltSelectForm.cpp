@@ -1,0 +1,273 @@
+#include "switches/MainAltSelectForm.h"
+
+#include "link/ConsoleFrame.h"
+#include "link/Numeric.h"
+#include "platform/Layout.h"
+#include "platform/Services.h"
+#include "routing/UtilityBusRoutingForm.h"  // MouseOnlyControl
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QStyle>
+
+namespace qk {
+
+// ---- layout ------------------------------------------------------------------
+
+namespace {
+
+constexpr int kClientWidth = 15240;
+constexpr int kClientHeight = 13320;
+// Where the load puts the window, and its size there, frame included.
+constexpr int kLoadWidth = 16020;
+constexpr int kLoadHeight = 9870;
+
+constexpr int kRowTops[MainAltSelectForm::kBuses] = {3240, 4080, 4920, 5760, 6480,
+                                                     7320, 8160, 9000, 9840, 10680};
+// Label1, Label11..Label13, Label14(0), Label14(1), Label15..Label18.
+constexpr const char* kRowLabels[MainAltSelectForm::kBuses] = {
+    "Label1", "Label11", "Label12", "Label13", "Label14_0", "Label14_1", "Label15", "Label16", "Label17", "Label18"};
+
+struct ListPlace {
+    int left, width;
+};
+constexpr ListPlace kListPlaces[MainAltSelectForm::kLists] = {{1680, 1935}, {3960, 1935}, {6240, 2295}, {8880, 2655}};
+
+QStringList listEntries(int k) {
+    switch (k) {
+        case 0: {
+            QStringList entries{QStringLiteral("Select Channel")};
+            for (int channel = 1; channel <= 24; ++channel) entries << QStringLiteral("Channel %1").arg(channel);
+            return entries;
+        }
+        case 1: return {"Select Input A/B", "Input A", "Input B", "Input A or B"};
+        case 2: return {"Select Cue On/Off", "Cue Off", "Cue On", "Cue On Or Off"};
+        default: return {"Select Channel On/Off", "Channel Off", "Channel On", "Channel On or Off"};
+    }
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text, qreal points, int left, int top,
+              int width, int height) {
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    l->setFont(platform::arialFont(points, true));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    platform::placeTwips(l, left, top, width, height);
+    return l;
+}
+
+// Controls inside a row frame count from the inside of its border.
+void placeInFrame(QFrame* frame, QWidget* w, int left, int top, int width, int height) {
+    platform::placeTwips(w, left, top, width, height);
+    w->move(w->pos() + QPoint(frame->frameWidth(), frame->frameWidth()));
+}
+
+QString busCode(int bus) { return HexByte(bus); }
+
+// The bus whose code is exactly `code`; 0 when there is none.
+int busForCode(const QString& code) {
+    for (int bus = 1; bus <= MainAltSelectForm::kBuses; ++bus)
+        if (code == busCode(bus)) return bus;
+    return 0;
+}
+
+// A switch box. Scaled down with the window, it keeps room for its whole
+// indicator.
+class SwitchBox : public MouseOnlyControl<QCheckBox> {
+public:
+    SwitchBox(std::function<bool()> onPress, std::function<void()> onRelease, QWidget* parent)
+        : MouseOnlyControl(std::move(onPress), std::move(onRelease), parent) {
+        setMinimumSize(style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this),
+                       style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this));
+    }
+};
+
+}  // namespace
+
+// Register i of the read: "0A", then "06" of buses 1..10, then "07" of buses 1..10.
+QByteArray MainAltSelectForm::readRequest(int i) {
+    if (i == 0) return ReadRequest(Command::EightSwitchSetup);
+    if (i <= kBuses) return ReadRequest(Command::MainAltSwitchSelect, {busCode(i)});
+    return ReadRequest(Command::MainAltChannelSelect, {busCode(i - kBuses)});
+}
+
+MainAltSelectForm::MainAltSelectForm(QWidget* parent)
+    : ChildForm(parent), chain_(link_, 1 + 2 * kBuses, &MainAltSelectForm::readRequest) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Utility Bus Main/Alt Routing Select"));
+    link_.setShowsHourglass(true);
+    link_.setLineHandler([this](const ReplyLine& line) { onReply(line); });
+    layOut();
+}
+
+void MainAltSelectForm::layOut() {
+    resize(platform::twipsSize(kClientWidth, kClientHeight));
+
+    label(this, QStringLiteral("Label10"), QStringLiteral("Eight Position Switches"), 12, 12240, 2400, 2775, 375);
+    for (int k = 1; k <= kSwitches; ++k)
+        label(this, QStringLiteral("Label%1").arg(k + 1), QString::number(k), 9.75, 12240 + 360 * (k - 1), 2880,
+              255, 375);
+
+    for (int bus = 1; bus <= kBuses; ++bus) {
+        auto* frame = new QFrame(this);
+        frame->setObjectName(QStringLiteral("Picture%1").arg(bus));
+        frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        platform::placeTwips(frame, 120, kRowTops[bus - 1], 15015, 615);
+
+        QLabel* caption = label(frame, QString::fromLatin1(kRowLabels[bus - 1]),
+                                QStringLiteral("Utility Bus %1").arg(bus), 9.75, 0, 0, 0, 0);
+        placeInFrame(frame, caption, 120, 120, 1455, 255);
+
+        for (int k = 0; k < kLists; ++k) {
+            auto* list = new QComboBox(frame);
+            list->setObjectName(QStringLiteral("Combo%1_%2").arg(bus).arg(k));
+            list->setFont(platform::arialFont(9.75, true));
+            list->addItems(listEntries(k));
+            placeInFrame(frame, list, kListPlaces[k].left, 100, kListPlaces[k].width, 360);
+            // Only a user's pick raises this; the window's own selections are quiet.
+            connect(list, &QComboBox::activated, this, [this, bus] { WriteChannelCondition(bus); });
+            combo_[bus - 1][k] = list;
+        }
+
+        for (int k = 0; k < kSwitches; ++k) {
+            auto* chk = new SwitchBox([this, bus] { return chkMainAltMouseDown(bus); },
+                                      [this, bus, k] { chkMainAltMouseUp(bus, k); }, frame);
+            chk->setObjectName(QStringLiteral("chkMain_Alt%1R_%2").arg(bus).arg(k));
+            placeInFrame(frame, chk, 12120 + 360 * k, 120, 255, 255);
+            chkMainAlt_[bus - 1][k] = chk;
+        }
+        setSwitchesRead(bus, false);
+        setConditionsRead(bus, false);
+    }
+
+    (new platform::ProportionalResize(this))->captureDesign();
+}
+
+// ---- load and unload ------------------------------------------------------------
+
+void MainAltSelectForm::load() {
+    frame()->setGeometry(QRect(QPoint(0, 0), platform::twipsSize(kLoadWidth, kLoadHeight)));
+    platform::showHourglass();
+    for (int k = 0; k < kLists; ++k)
+        for (const auto& lists : combo_) platform::SelectComboQuietly(lists[k], 0);
+    if (!link_.OpenConsolePort()) return;
+    chain_.start();
+    setOwnMenuItemEnabled(false);
+}
+
+void MainAltSelectForm::unload() {
+    platform::restoreDefaultPointer();
+    setOwnMenuItemEnabled(true);
+    link_.closeAtUnload();
+}
+
+// ---- controls ------------------------------------------------------------------
+
+QCheckBox* MainAltSelectForm::box(int bus, int k) const {
+    if (bus < 1 || bus > kBuses || k < 0 || k >= kSwitches) return nullptr;
+    return chkMainAlt_[bus - 1][k];
+}
+
+QComboBox* MainAltSelectForm::list(int bus, int k) const {
+    if (bus < 1 || bus > kBuses || k < 0 || k >= kLists) return nullptr;
+    return combo_[bus - 1][k];
+}
+
+bool MainAltSelectForm::switchesRead(int bus) const { return bus >= 1 && bus <= kBuses && switchesRead_[bus - 1]; }
+
+bool MainAltSelectForm::conditionsRead(int bus) const {
+    return bus >= 1 && bus <= kBuses && conditionsRead_[bus - 1];
+}
+
+// A part of a row the console has not shown takes no edit, and looks it.
+void MainAltSelectForm::setSwitchesRead(int bus, bool read) {
+    switchesRead_[bus - 1] = read;
+    for (QCheckBox* chk : chkMainAlt_[bus - 1]) chk->setEnabled(read);
+}
+
+void MainAltSelectForm::setConditionsRead(int bus, bool read) {
+    conditionsRead_[bus - 1] = read;
+    for (QComboBox* list : combo_[bus - 1]) list->setEnabled(read);
+}
+
+bool MainAltSelectForm::chkMainAltMouseDown(int bus) { return handles() && switchesRead(bus); }
+
+// The row keeps at most the pressed box and is written as it then shows.
+void MainAltSelectForm::chkMainAltMouseUp(int bus, int k) {
+    if (!handles() || !switchesRead(bus)) return;
+    link_.pause();
+    int mask = 0;
+    for (int j = 0; j < kSwitches; ++j) {
+        QCheckBox* chk = chkMainAlt_[bus - 1][j];
+        if (j != k) chk->setChecked(false);
+        if (chk->isChecked()) mask |= 1 << j;
+    }
+    link_.send(ConsoleFrame(Command::MainAltSwitchSelect, {busCode(bus)}, HexByte(mask)));
+}
+
+// The whole register as the four lists show it, whichever of them was picked.
+void MainAltSelectForm::WriteChannelCondition(int bus) {
+    if (!handles() || !conditionsRead(bus)) return;
+    link_.pause();
+    if (!link_.OpenConsolePort()) return;
+    const auto& lists = combo_[bus - 1];
+    const int channel = lists[0]->currentIndex();
+    QString payload = QStringLiteral("0000");
+    if (channel >= 1) {
+        const qint32 flags =
+            ShiftLeft(lists[3]->currentIndex(), 4) | ShiftLeft(lists[2]->currentIndex(), 2) | lists[1]->currentIndex();
+        payload = HexByte(channel) + HexByte(flags);
+    }
+    link_.send(ConsoleFrame(Command::MainAltChannelSelect, {busCode(bus)}, payload));
+}
+
+// ---- read-back ----------------------------------------------------------------
+
+void MainAltSelectForm::onReply(const ReplyLine& line) {
+    const QString echo = line.echo();
+    if (echo == Command::EightSwitchSetup) {
+        chain_.advanceFrom(0);
+        return;
+    }
+    if (echo != Command::MainAltSwitchSelect && echo != Command::MainAltChannelSelect) return;
+    // Only an exact bus code selects a row; anything else stops the read.
+    const int bus = busForCode(line.field(5, 2));
+    if (bus == 0) return;
+    if (echo == Command::MainAltSwitchSelect)
+        onSwitchReply(bus, line);
+    else
+        onConditionReply(bus, line);
+}
+
+void MainAltSelectForm::onSwitchReply(int bus, const ReplyLine& line) {
+    // Digits that are not the register's leave the row as it was, closed to edits.
+    if (!line.isHexField(7, 2)) {
+        setSwitchesRead(bus, false);
+        return;
+    }
+    const int mask = line.hexField(7, 2);
+    for (int k = 0; k < kSwitches; ++k) chkMainAlt_[bus - 1][k]->setChecked(mask & (1 << k));
+    setSwitchesRead(bus, true);
+    chain_.advanceFrom(bus);
+}
+
+void MainAltSelectForm::onConditionReply(int bus, const ReplyLine& line) {
+    if (!line.isHexField(7, 4)) {
+        setConditionsRead(bus, false);
+        return;
+    }
+    const int channel = line.hexField(7, 2);
+    const int flags = line.hexField(9, 2);
+    const auto& lists = combo_[bus - 1];
+    // A channel beyond the list leaves it with no entry; bits 6 and 7 are not ours.
+    platform::SelectComboQuietly(lists[0], channel);
+    platform::SelectComboQuietly(lists[1], flags & 3);
+    platform::SelectComboQuietly(lists[2], ShiftRight(flags & 12, 2));
+    platform::SelectComboQuietly(lists[3], ShiftRight(flags & 48, 4));
+    setConditionsRead(bus, true);
+    chain_.advanceFrom(kBuses + bus);
+}
+
+}  // namespace qk

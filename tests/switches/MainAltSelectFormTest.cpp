@@ -1,0 +1,524 @@
+// The main/alt select window against the serial double.
+
+#include "FakeMainWindow.h"
+#include "FakePlatform.h"
+#include "MainAltDriver.h"
+#include "app/MainForm.h"
+#include "link/FormCatalog.h"
+#include "link/ModuleVariables.h"
+#include "link/Numeric.h"
+#include "platform/Layout.h"
+#include "switches/MainAltSelectForm.h"
+#include "switches/SwitchForms.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace qk;
+using drive::shown;
+using Entries = std::vector<std::string>;
+using Shown = std::vector<std::string>;
+using Ticked = std::vector<int>;
+
+namespace {
+
+constexpr int kBuses = MainAltSelectForm::kBuses;
+
+std::string code(int bus) { return HexByte(bus).toStdString(); }
+
+class MainAltWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Module1::reset();
+        Module1::setConsole(5);
+    }
+    void TearDown() override {
+        if (form) form->unload();
+        form.reset();
+        Module1::reset();
+    }
+
+    MainAltSelectForm& open() {
+        form = std::make_unique<MainAltSelectForm>();
+        form->setOwnMenuItem(&item);
+        form->load();
+        form->showForm();
+        return *form;
+    }
+    void deliver(const std::string& text) { fake.port()->deliver(QByteArray::fromStdString(text)); }
+
+    // Answers the whole read: the eight-switch setup, then each bus's switch
+    // digits and channel condition.
+    void readBack(const std::function<std::string(int)>& switches,
+                  const std::function<std::string(int)>& conditions) {
+        deliver("[050A0000\r");
+        for (int bus = 1; bus <= kBuses; ++bus) deliver("[0506" + code(bus) + switches(bus) + "\r");
+        for (int bus = 1; bus <= kBuses; ++bus) deliver("[0507" + code(bus) + conditions(bus) + "\r");
+        fake.wire.clear();
+    }
+    void readBackAll(const std::string& switches = "00", const std::string& conditions = "0000") {
+        readBack([&](int) { return switches; }, [&](int) { return conditions; });
+    }
+
+    Ticked ticked(int bus) const { return drive::ticked(*form, bus); }
+    // Every row as it stands, to show that something changed nothing.
+    std::vector<std::pair<Ticked, Shown>> rows() const {
+        std::vector<std::pair<Ticked, Shown>> out;
+        for (int bus = 1; bus <= kBuses; ++bus) out.emplace_back(ticked(bus), shown(*form, bus));
+        return out;
+    }
+    bool rowEnabled(int bus) const {
+        for (int k = 0; k < MainAltSelectForm::kSwitches; ++k)
+            if (form->box(bus, k)->isEnabled() != form->switchesRead(bus)) return false;
+        for (int k = 0; k < MainAltSelectForm::kLists; ++k)
+            if (form->list(bus, k)->isEnabled() != form->conditionsRead(bus)) return false;
+        return form->switchesRead(bus) && form->conditionsRead(bus);
+    }
+
+    fakes::FakePlatform fake;
+    fakes::FakeMainWindow main;
+    QAction item{QStringLiteral("Main/Alt Select")};
+    std::unique_ptr<MainAltSelectForm> form;
+};
+
+}  // namespace
+
+// ---- load, layout and unload ---------------------------------------------------------
+
+TEST_F(MainAltWindow, LoadFillsTheListsAndAsksForTheEightSwitchSetupFirst) {
+    open();
+    EXPECT_EQ(form->objectName(), QStringLiteral("Form2"));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("Utility Bus Main/Alt Routing Select"));
+    EXPECT_EQ(fake.wire.entries(), Entries{"[050A<CR>"});
+    EXPECT_EQ(fake.pointerHistory, std::vector<bool>{true});
+    EXPECT_FALSE(item.isEnabled());
+    EXPECT_EQ(fake.openPortCount(), 1);
+
+    QStringList channels{QStringLiteral("Select Channel")};
+    for (int n = 1; n <= 24; ++n) channels << QStringLiteral("Channel %1").arg(n);
+    const QStringList entries[] = {
+        channels,
+        {"Select Input A/B", "Input A", "Input B", "Input A or B"},
+        {"Select Cue On/Off", "Cue Off", "Cue On", "Cue On Or Off"},
+        {"Select Channel On/Off", "Channel Off", "Channel On", "Channel On or Off"},
+    };
+    for (int bus = 1; bus <= kBuses; ++bus) {
+        SCOPED_TRACE(bus);
+        for (int k = 0; k < 4; ++k) {
+            QComboBox* list = form->list(bus, k);
+            QStringList items;
+            for (int i = 0; i < list->count(); ++i) items << list->itemText(i);
+            EXPECT_EQ(items, entries[k]);
+            EXPECT_EQ(list->currentIndex(), 0);
+            EXPECT_FALSE(list->isEditable());
+            // Nothing read yet: nothing takes an edit.
+            EXPECT_FALSE(list->isEnabled());
+        }
+        EXPECT_TRUE(ticked(bus).empty());
+        for (int k = 0; k < 8; ++k) EXPECT_FALSE(form->box(bus, k)->isEnabled());
+    }
+
+    QStringList captions;
+    for (const QLabel* l : form->findChildren<QLabel*>()) captions << l->text();
+    for (int bus = 1; bus <= kBuses; ++bus) EXPECT_TRUE(captions.contains(QStringLiteral("Utility Bus %1").arg(bus)));
+    for (int k = 1; k <= 8; ++k) EXPECT_TRUE(captions.contains(QString::number(k)));
+    EXPECT_TRUE(captions.contains(QStringLiteral("Eight Position Switches")));
+
+    fake.wire.clear();
+    form->unload();
+    EXPECT_TRUE(item.isEnabled());
+    EXPECT_FALSE(fake.hourglass());
+    EXPECT_EQ(fake.openPortCount(), 0);
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+TEST_F(MainAltWindow, LayoutFollowsTheDesignAndScalesWithTheWindow) {
+    form = std::make_unique<MainAltSelectForm>();
+    ASSERT_EQ(form->size(), platform::twipsSize(15240, 13320));
+    auto at = [this](const QWidget* w) { return w->mapTo(form.get(), QPoint(0, 0)); };
+    // Inside a row frame, places count from the inside of its border.
+    const int border = form->findChild<QFrame*>(QStringLiteral("Picture10"))->frameWidth();
+    auto design = [border](int left, int top) {
+        return QPoint(platform::twips(left) + border, platform::twips(top) + border);
+    };
+    EXPECT_LE((at(form->box(10, 7)) - design(120 + 12120 + 7 * 360, 10680 + 120)).manhattanLength(), 2);
+    EXPECT_LE((at(form->list(4, 3)) - design(120 + 8880, 5760 + 100)).manhattanLength(), 2);
+
+    // The load places the window at its own size; the controls follow it,
+    // each switch's box under its head, rows in order.
+    form->load();
+    EXPECT_EQ(form->frame()->geometry(), QRect(QPoint(0, 0), platform::twipsSize(16020, 9870)));
+    form->showForm();
+    for (const QSize size : {form->size(), QSize(1500, 1100), QSize(700, 450)}) {
+        SCOPED_TRACE(size.width());
+        form->resize(size);
+        const QRect client = form->rect();
+        for (int k = 0; k < 8; ++k) {
+            const auto* head = form->findChild<QLabel*>(QStringLiteral("Label%1").arg(k + 2));
+            for (int bus = 1; bus <= kBuses; ++bus) {
+                EXPECT_NEAR(at(form->box(bus, k)).x(), head->x(), 2) << "bus " << bus << " switch " << k + 1;
+                if (bus > 1) {
+                    EXPECT_GT(at(form->box(bus, k)).y(), at(form->box(bus - 1, k)).y() + form->box(bus, k)->height());
+                }
+            }
+        }
+        for (int bus = 1; bus <= kBuses; ++bus) {
+            EXPECT_TRUE(client.contains(QRect(at(form->box(bus, 7)), form->box(bus, 7)->size())));
+            EXPECT_TRUE(client.contains(QRect(at(form->list(bus, 3)), form->list(bus, 3)->size())));
+            // A box scaled down still shows its whole indicator.
+            EXPECT_GE(form->box(bus, 0)->height(), form->style()->pixelMetric(QStyle::PM_IndicatorHeight));
+        }
+    }
+}
+
+TEST_F(MainAltWindow, PortThatCannotOpenSendsNothingAndTheWindowTakesNoEdit) {
+    fake.failingPorts.insert(1);
+    form = std::make_unique<MainAltSelectForm>();
+    form->setOwnMenuItem(&item);
+    form->showForm();
+    form->load();
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, QStringLiteral("PC Comm Port Not Available"));
+    EXPECT_TRUE(fake.boxes[0].title.isEmpty());
+    EXPECT_FALSE(form->formVisible());
+    EXPECT_EQ(main.comPortLoads, 1);
+    EXPECT_TRUE(item.isEnabled());
+    EXPECT_FALSE(fake.hourglass());
+
+    form->showForm();  // as the menu command may do
+    drive::click(form->box(3, 5));
+    EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_TRUE(ticked(3).empty());
+    for (int bus = 1; bus <= kBuses; ++bus) EXPECT_FALSE(form->list(bus, 0)->isEnabled());
+}
+
+// ---- read-back -----------------------------------------------------------------
+
+TEST_F(MainAltWindow, ReadAsksOneRegisterAtATimeAndShowsEveryRow) {
+    open();
+    const char* switches[kBuses] = {"00", "10", "03", "80", "01", "FF", "20", "0C", "40", "08"};
+    const char* conditions[kBuses] = {"0000", "0C2A", "0115", "1839", "19C0", "0D3F", "0010", "0304", "1701", "0220"};
+    const Shown expected[kBuses] = {
+        {"Select Channel", "Select Input A/B", "Select Cue On/Off", "Select Channel On/Off"},
+        {"Channel 12", "Input B", "Cue On", "Channel On"},
+        {"Channel 1", "Input A", "Cue Off", "Channel Off"},
+        {"Channel 24", "Input A", "Cue On", "Channel On or Off"},
+        {"", "Select Input A/B", "Select Cue On/Off", "Select Channel On/Off"},
+        {"Channel 13", "Input A or B", "Cue On Or Off", "Channel On or Off"},
+        {"Select Channel", "Select Input A/B", "Select Cue On/Off", "Channel Off"},
+        {"Channel 3", "Select Input A/B", "Cue Off", "Select Channel On/Off"},
+        {"Channel 23", "Input A", "Select Cue On/Off", "Select Channel On/Off"},
+        {"Channel 2", "Select Input A/B", "Select Cue On/Off", "Channel On"},
+    };
+    const Ticked expectedTicks[kBuses] = {{}, {4}, {0, 1}, {7}, {0}, {0, 1, 2, 3, 4, 5, 6, 7}, {5}, {2, 3}, {6}, {3}};
+
+    // Each reply is followed by the next request and nothing else.
+    std::vector<std::pair<std::string, std::string>> steps{{"[050A0403\r", "[050601<CR>"}};
+    for (int bus = 1; bus <= kBuses; ++bus)
+        steps.emplace_back("[0506" + code(bus) + switches[bus - 1] + "\r",
+                           bus < kBuses ? "[0506" + code(bus + 1) + "<CR>" : "[050701<CR>");
+    for (int bus = 1; bus <= kBuses; ++bus)
+        steps.emplace_back("[0507" + code(bus) + conditions[bus - 1] + "\r",
+                           bus < kBuses ? "[0507" + code(bus + 1) + "<CR>" : "");
+    Entries sent{"[050A<CR>"};
+    for (const auto& [reply, next] : steps) {
+        ASSERT_EQ(fake.wire.entries(), sent) << "before " << reply;
+        EXPECT_TRUE(fake.hourglass());
+        EXPECT_FALSE(form->readComplete());
+        deliver(reply);
+        if (!next.empty()) sent.push_back(next);
+    }
+    EXPECT_EQ(fake.wire.entries(), sent);
+    EXPECT_EQ(sent.size(), 21u);
+    EXPECT_FALSE(fake.hourglass());
+    EXPECT_TRUE(form->readComplete());
+    for (int bus = 1; bus <= kBuses; ++bus) {
+        SCOPED_TRACE(bus);
+        EXPECT_EQ(ticked(bus), expectedTicks[bus - 1]);
+        EXPECT_EQ(shown(*form, bus), expected[bus - 1]);
+        EXPECT_TRUE(rowEnabled(bus));
+    }
+}
+
+TEST_F(MainAltWindow, ReplySetsTheRowExactlyClearingAsWellAsTicking) {
+    open();
+    readBackAll("FF", "1839");
+    deliver("[05060210\r");  // switch 5 alone
+    EXPECT_EQ(ticked(2), Ticked{4});
+    EXPECT_EQ(fake.wire.entries(), Entries{"[050603<CR>"});
+    fake.wire.clear();
+    deliver("[0506020C\r");
+    EXPECT_EQ(ticked(2), (Ticked{2, 3}));
+
+    deliver("[0507030000\r");
+    EXPECT_EQ(shown(*form, 3),
+              (Shown{"Select Channel", "Select Input A/B", "Select Cue On/Off", "Select Channel On/Off"}));
+    deliver("[0507031900\r");
+    EXPECT_EQ(shown(*form, 3)[0], "");
+    deliver("[05070A0C2A\r");
+    EXPECT_EQ(shown(*form, 10), (Shown{"Channel 12", "Input B", "Cue On", "Channel On"}));
+    // Bits 6 and 7 of the flags are not conditions.
+    deliver("[05070AFFC0\r");
+    EXPECT_EQ(shown(*form, 10), (Shown{"", "Select Input A/B", "Select Cue On/Off", "Select Channel On/Off"}));
+}
+
+TEST_F(MainAltWindow, RepliesThatAreSplitDoubledOrPrecededByNoise) {
+    open();
+    fake.wire.clear();
+    deliver("x[05");
+    deliver("0A00");
+    EXPECT_TRUE(fake.wire.entries().empty());
+    deliver("03\r");
+    EXPECT_EQ(fake.wire.entries(), Entries{"[050601<CR>"});
+    // Two lines in one event: only the first counts.
+    deliver("[05060180\r[05060201\r");
+    EXPECT_EQ(ticked(1), Ticked{7});
+    EXPECT_TRUE(ticked(2).empty());
+    EXPECT_FALSE(form->switchesRead(2));
+    EXPECT_EQ(fake.wire.entries(), (Entries{"[050601<CR>", "[050602<CR>"}));
+}
+
+TEST_F(MainAltWindow, ReplyWithAForeignBusOrBadDigitsChangesNothingAndSendsNothing) {
+    const struct {
+        const char* line;
+        int closes;        // the bus whose register is no longer taken as read; 0 for none
+        bool conditions;   // the "07" part of that row
+    } table[] = {
+        {"[05060B10\r", 0, false},  {"[05060010\r", 0, false},  {"[05060a10\r", 0, false},
+        {"[0506 210\r", 0, false},  {"[05070B1839\r", 0, false}, {"[0508021839\r", 0, false},
+        {"[05\r", 0, false},        {"[050602\r", 2, false},     {"[0506021a\r", 2, false},  {"[050602a1\r", 2, false},  {"[0506021\r", 2, false},
+        {"[050602 1\r", 2, false},  {"[05070A183f\r", 10, true}, {"[05070A18\r", 10, true},
+        {"[05070A1-39\r", 10, true}, {"[05070A183\r", 10, true},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.line);
+        open();
+        readBack([](int bus) { return bus % 2 ? "80" : "01"; }, [](int bus) { return code(bus) + "15"; });
+        const auto before = rows();
+        deliver(row.line);
+        EXPECT_TRUE(fake.wire.entries().empty());
+        EXPECT_EQ(rows(), before);
+        for (int bus = 1; bus <= kBuses; ++bus) {
+            EXPECT_EQ(form->switchesRead(bus), bus != row.closes || row.conditions) << bus;
+            EXPECT_EQ(form->conditionsRead(bus), bus != row.closes || !row.conditions) << bus;
+            EXPECT_EQ(form->box(bus, 0)->isEnabled(), form->switchesRead(bus));
+            EXPECT_EQ(form->list(bus, 0)->isEnabled(), form->conditionsRead(bus));
+        }
+        form->unload();
+        form.reset();
+    }
+}
+
+TEST_F(MainAltWindow, BadReplyStopsTheReadWithTheHourglassLeft) {
+    open();
+    deliver("[050A0000\r");
+    deliver("[05060100\r");
+    fake.wire.clear();
+    deliver("[0506020g\r");
+    EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_TRUE(fake.hourglass());
+    EXPECT_TRUE(form->switchesRead(1));
+    EXPECT_FALSE(form->switchesRead(2));
+    // Any later line of the layout takes the read on from the bus it names.
+    deliver("[05060200\r");
+    EXPECT_EQ(fake.wire.entries(), Entries{"[050603<CR>"});
+}
+
+TEST_F(MainAltWindow, RefusalHidesTheWindowAndNothingMoreIsSentOrHandled) {
+    const std::vector<std::vector<std::string>> deliveries = {{"NAK"}, {"N", "AK"}, {"[05N", "AK\r"}};
+    for (const auto& pieces : deliveries) {
+        SCOPED_TRACE(pieces.front());
+        fake.boxes.clear();
+        item.setEnabled(true);
+        open();
+        readBackAll("10", "0C2A");
+        for (const std::string& piece : pieces) deliver(piece);
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, QStringLiteral("Incorrect Communication With Console"));
+        EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::Information);
+        EXPECT_FALSE(fake.hourglass());
+        EXPECT_FALSE(form->link().portOpen());
+        EXPECT_FALSE(form->formVisible());
+        EXPECT_FALSE(item.isEnabled());
+        EXPECT_EQ(main.caption, QStringLiteral("Quorvanta-K"));
+        EXPECT_FALSE(main.enabled(QStringLiteral("mnuUtilBusBusses")));
+
+        form->showForm();
+        drive::click(form->box(1, 4));
+        drive::pick(form->list(1, 1), 1);
+        deliver("[0506020F\r");
+        EXPECT_TRUE(fake.wire.entries().empty());
+        EXPECT_EQ(ticked(1), Ticked{4});
+        EXPECT_EQ(ticked(2), Ticked{4});
+        form->unload();
+        EXPECT_TRUE(item.isEnabled());
+        form.reset();
+    }
+}
+
+// ---- switch boxes ------------------------------------------------------------------
+
+TEST_F(MainAltWindow, SwitchBoxKeepsAtMostThePressedBoxAndWritesTheRow) {
+    const struct {
+        int console;
+        const char* before;  // the row's digits as read back
+        int bus, box;
+        Qt::MouseButton button;
+        const char* frame;
+        Ticked after;
+    } table[] = {
+        {5, "00", 3, 5, Qt::LeftButton, "[05060320<CR>", {5}},
+        {5, "20", 3, 5, Qt::LeftButton, "[05060300<CR>", {}},
+        {5, "00", 6, 0, Qt::LeftButton, "[05060601<CR>", {0}},
+        {5, "00", 10, 7, Qt::LeftButton, "[05060A80<CR>", {7}},
+        {18, "00", 10, 0, Qt::LeftButton, "[12060A01<CR>", {0}},
+        {15, "00", 1, 3, Qt::LeftButton, "[0F060108<CR>", {3}},
+        {16, "01", 2, 4, Qt::LeftButton, "[10060210<CR>", {4}},
+        // A row the console left with several switches.
+        {5, "C3", 4, 2, Qt::LeftButton, "[05060404<CR>", {2}},
+        {5, "C3", 4, 7, Qt::LeftButton, "[05060400<CR>", {}},
+        // Another button does not toggle the box; the rest of the row clears.
+        {5, "C3", 4, 7, Qt::RightButton, "[05060480<CR>", {7}},
+        {5, "C3", 4, 2, Qt::MiddleButton, "[05060400<CR>", {}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(std::string(row.frame) + (row.button == Qt::LeftButton ? "" : " other button"));
+        Module1::setConsole(row.console);
+        open();
+        const std::string id = HexByte(row.console).toStdString();
+        deliver("[" + id + "0A0000\r");
+        for (int bus = 1; bus <= kBuses; ++bus)
+            deliver("[" + id + "06" + code(bus) + (bus == row.bus ? row.before : "11") + "\r");
+        fake.wire.clear();
+        drive::click(form->box(row.bus, row.box), row.button);
+        EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", row.frame}));
+        EXPECT_EQ(ticked(row.bus), row.after);
+        for (int bus = 1; bus <= kBuses; ++bus) {
+            if (bus != row.bus) {
+                EXPECT_EQ(ticked(bus), (Ticked{0, 4})) << bus;
+            }
+        }
+        form->unload();
+        form.reset();
+    }
+}
+
+TEST_F(MainAltWindow, SwitchBoxesTakeNoKeyboardToggle) {
+    open();
+    readBackAll();
+    QCheckBox* box = form->box(2, 3);
+    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
+    for (int key : {Qt::Key_Space, Qt::Key_Select, Qt::Key_Return, Qt::Key_Plus}) QTest::keyClick(box, Qt::Key(key));
+    EXPECT_FALSE(box->isChecked());
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+TEST_F(MainAltWindow, EachPartOfARowTakesEditsOnceItsRegisterHasBeenRead) {
+    open();
+    deliver("[050A0000\r");
+    deliver("[05060110\r");
+    EXPECT_TRUE(form->box(1, 0)->isEnabled());
+    EXPECT_FALSE(form->box(2, 0)->isEnabled());
+    EXPECT_FALSE(form->list(1, 0)->isEnabled());
+    fake.wire.clear();
+    drive::click(form->box(2, 1));
+    EXPECT_TRUE(ticked(2).empty());
+    EXPECT_TRUE(fake.wire.entries().empty());
+    drive::click(form->box(1, 1));
+    EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[05060102<CR>"}));
+
+    for (int bus = 2; bus <= kBuses; ++bus) deliver("[0506" + code(bus) + "00\r");
+    deliver("[0507010000\r");
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_TRUE(form->list(1, k)->isEnabled());
+        EXPECT_FALSE(form->list(2, k)->isEnabled());
+    }
+}
+
+// ---- channel condition lists ---------------------------------------------------------
+
+TEST_F(MainAltWindow, PickWritesTheWholeRegisterAfterThePause) {
+    open();
+    readBack([](int) { return "00"; }, [](int bus) { return bus == 3 ? "0C0A" : "0000"; });
+    drive::pick(form->list(3, 3), 2);
+    EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[0507030C2A<CR>"}));
+    EXPECT_EQ(shown(*form, 3), (Shown{"Channel 12", "Input B", "Cue On", "Channel On"}));
+    // The other rows are not touched.
+    EXPECT_EQ(shown(*form, 2)[3], "Select Channel On/Off");
+}
+
+TEST_F(MainAltWindow, PickAfterThePortWasLostOpensItAgainFirst) {
+    open();
+    readBackAll("00", "0C2A");
+    fake.port()->loseDevice();
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    fake.wire.clear();
+    drive::pick(form->list(2, 1), 1);
+    EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[0507020C29<CR>"}));
+    EXPECT_TRUE(form->link().portOpen());
+
+    // When it cannot be opened: the box, the window hidden, the COM port window, no frame.
+    fake.port()->loseDevice();
+    fake.failingPorts.insert(1);
+    fake.wire.clear();
+    fake.boxes.clear();
+    drive::pick(form->list(4, 0), 3);
+    EXPECT_EQ(fake.wire.entries(), Entries{"pause 35"});
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, QStringLiteral("PC Comm Port Not Available"));
+    EXPECT_FALSE(form->formVisible());
+    EXPECT_EQ(main.comPortLoads, 1);
+    EXPECT_EQ(shown(*form, 4)[0], "Channel 3");
+}
+
+// ---- through the main window ------------------------------------------------------------
+
+TEST(MainAltThroughTheMainWindow, ReminderComesFirstThenTheWindowOpensAtTheTopLeftWithinTheArea) {
+    Module1::reset();
+    Module1::setConsole(1);
+    fakes::FakePlatform fake;
+    registerSwitchForms();
+    {
+        MainForm main;
+        main.show();
+        for (const QString& name : ConsoleMenus()) main.setMenuEnabled(name, true);
+        std::vector<int> loadedAtBox;
+        fake.whileBoxOpen = [&](const fakes::RecordedBox&) {
+            loadedAtBox.push_back(int(main.loadedForms().size()) + fake.openPortCount());
+        };
+        for (int time = 0; time < 2; ++time) {
+            ASSERT_TRUE(main.clickMenu(QStringLiteral("mnuMainAltSel")));
+            ASSERT_EQ(fake.boxes.size(), 1u);
+            EXPECT_EQ(fake.boxes[0].text, QStringLiteral("Perform Eight Position Switch Setup Before Proceeding"));
+            EXPECT_TRUE(fake.boxes[0].title.isEmpty());
+            EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::None);
+            EXPECT_EQ(loadedAtBox, std::vector<int>{0});
+
+            auto* form = qobject_cast<MainAltSelectForm*>(main.loadedForm(QStringLiteral("mnuMainAltSel")));
+            ASSERT_TRUE(form);
+            EXPECT_TRUE(form->formVisible());
+            EXPECT_EQ(fake.wire.entries(), Entries{"[010A<CR>"});
+            EXPECT_FALSE(main.menuAction(QStringLiteral("mnuMainAltSel"))->isEnabled());
+            EXPECT_EQ(form->frame()->geometry(), QRect(QPoint(0, 0), platform::twipsSize(16020, 9870)));
+            // Every control can be reached at the main window's start size.
+            EXPECT_TRUE(main.mdiArea()->viewport()->rect().contains(form->frame()->geometry()));
+
+            // Shown every time the command is chosen.
+            ASSERT_TRUE(main.clickMenu(QStringLiteral("mnuAbout")));
+            EXPECT_TRUE(main.menuAction(QStringLiteral("mnuMainAltSel"))->isEnabled());
+            EXPECT_EQ(fake.openPortCount(), 0);
+            fake.boxes.clear();
+            fake.wire.clear();
+            loadedAtBox.clear();
+        }
+    }
+    for (const QString& item : registeredMenuItems()) registerForm(item, {});
+    Module1::reset();
+}
