@@ -73,6 +73,13 @@ void ConsoleLink::receive() {
     if (onReceiveEnd_ && !refused_) onReceiveEnd_();
 }
 
+bool ConsoleLink::refusalWaiting() const {
+    if (refused_) return true;
+    ReplyBuffer ahead = buffer_;
+    ahead.append(QString::fromLatin1(port_->peek()));
+    return ahead.holdsNak();
+}
+
 void ConsoleLink::HandleNakReply() {
     refused_ = true;
     if (onRefusal_) onRefusal_();

@@ -57,6 +57,9 @@ public:
     void HandleNakReply();
 
     bool refused() const { return refused_; }
+    // True when the next receive event will be a refusal: the buffer, with
+    // what the port holds for it, contains "NAK". Takes nothing from the port.
+    bool refusalWaiting() const;
     bool portOpen() const { return port_ && port_->portOpen(); }
     platform::SerialControl& port() { return *port_; }
     const ReplyBuffer& buffer() const { return buffer_; }

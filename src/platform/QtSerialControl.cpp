@@ -90,6 +90,11 @@ QByteArray QtSerialControl::input() {
     return port_.readAll();
 }
 
+QByteArray QtSerialControl::peek() {
+    if (!port_.isOpen()) return {};
+    return port_.peek(port_.bytesAvailable());
+}
+
 void QtSerialControl::onReadyRead() {
     if (ModalGuard::active()) {
         ModalGuard::defer(this, 0, [this] { raiseComm(); });

@@ -23,6 +23,7 @@ public:
     QString settings() const override { return settings_; }
     void output(const QByteArray& frame) override;
     QByteArray input() override;
+    QByteArray peek() override;
 
 private:
     void onReadyRead();

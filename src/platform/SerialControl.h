@@ -48,6 +48,8 @@ public:
     virtual void output(const QByteArray& frame) = 0;
     // Everything received since the last call.
     virtual QByteArray input() = 0;
+    // What input() would return now, left in place for it.
+    virtual QByteArray peek() = 0;
 
 signals:
     void comm();      // the receive event

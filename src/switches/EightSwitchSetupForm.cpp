@@ -118,8 +118,9 @@ void EightSwitchSetupForm::layOut() {
 
     for (int j = 0; j < kGroupingBoxes; ++j) {
         const Placed& p = kGroupingPlaces[j];
-        auto* box = new SwitchBox(QString::fromLatin1(p.text), [this, j] { chk8SwMouseDown(j); },
-                                  [this, j] { chk8SwMouseUp(j); }, this);
+        auto* box = new platform::MouseOnlyCheckBox([this, j] { return chk8SwMouseDown(j); },
+                                                    [this, j] { chk8SwMouseUp(j); }, this);
+        box->setText(QString::fromLatin1(p.text));
         box->setObjectName(QStringLiteral("chk8Sw_%1").arg(j));
         platform::placeTwips(box, p.left, p.top, p.width, kGroupingHeight);
         chk8Sw_[j] = box;
@@ -145,7 +146,9 @@ void EightSwitchSetupForm::layOut() {
         const bool momentary = i % 2 == 1;
         const QString text = momentary ? QStringLiteral("Switch %1 is Momentary").arg(sw + 1)
                                        : QStringLiteral("Switch %1 is Push on Push Off").arg(sw + 1);
-        auto* box = new SwitchBox(text, [this, i] { Check1MouseDown(i); }, [this, i] { Check1MouseUp(i); }, frame);
+        auto* box = new platform::MouseOnlyCheckBox([this, i] { return Check1MouseDown(i); },
+                                                    [this, i] { Check1MouseUp(i); }, frame);
+        box->setText(text);
         box->setObjectName(QStringLiteral("Check1_%1").arg(i));
         if (momentary)
             placeInFrame(frame, box, kMomentaryLeft, typeTop(sw % 4), kMomentaryWidth);
@@ -217,8 +220,8 @@ void EightSwitchSetupForm::lineReceived(const ReplyLine& line) {
 
 void EightSwitchSetupForm::setEditable(bool editable) {
     editable_ = editable;
-    for (SwitchBox* box : chk8Sw_) box->setEnabled(editable);
-    for (SwitchBox* box : Check1_) box->setEnabled(editable);
+    for (QCheckBox* box : chk8Sw_) box->setEnabled(editable);
+    for (QCheckBox* box : Check1_) box->setEnabled(editable);
 }
 
 void EightSwitchSetupForm::showFrames() {
@@ -228,14 +231,15 @@ void EightSwitchSetupForm::showFrames() {
 
 // ---- editing -----------------------------------------------------------------
 
-void EightSwitchSetupForm::chk8SwMouseDown(int j) {
-    if (!handles() || !groupingBox(j)) return;
+bool EightSwitchSetupForm::chk8SwMouseDown(int j) {
+    if (!handles() || !groupingBox(j)) return false;
     const GroupingRule& rule = kGroupingRules[j];
     for (int b = 0; b < kGroupingBoxes; ++b)
         if (rule.cleared[b]) chk8Sw_[b]->setChecked(false);
     for (int k = 0; k < 2; ++k)
         if (rule.frames[k] != 0) Picture1_[k]->setVisible(rule.frames[k] > 0);
     ClearAllSwitchSelects();
+    return true;
 }
 
 void EightSwitchSetupForm::chk8SwMouseUp(int j) {
@@ -249,16 +253,18 @@ void EightSwitchSetupForm::chk8SwMouseUp(int j) {
         chk8Sw_[other]->setChecked(true);
         platform::showMessage(this, QString::fromLatin1(rule.verify), platform::BoxIcon::None,
                               QStringLiteral("Verify Selection"));
-        // A refusal that came while the box was open ends it here.
-        if (!handles()) return;
+        // A refusal that came while the box was open is handled once this
+        // release is done; the register is not written over it.
+        if (link_.refusalWaiting()) return;
     }
     writeSetup();
 }
 
-void EightSwitchSetupForm::Check1MouseDown(int i) {
-    if (!handles() || !typeBox(i)) return;
+bool EightSwitchSetupForm::Check1MouseDown(int i) {
+    if (!handles() || !typeBox(i)) return false;
     Check1_[i ^ 1]->setChecked(false);
     ClearAllSwitchSelects();
+    return true;
 }
 
 void EightSwitchSetupForm::Check1MouseUp(int i) {
@@ -270,11 +276,11 @@ void EightSwitchSetupForm::Check1MouseUp(int i) {
 // "00" to the main/alt switch selection of every utility bus, a pause before
 // each frame and one after the last.
 void EightSwitchSetupForm::ClearAllSwitchSelects() {
-    for (int bus = 1; bus <= kBuses && !link_.refused(); ++bus) {
+    for (int bus = 1; bus <= kBuses; ++bus) {
         link_.pause();
         link_.send(ConsoleFrame(Command::MainAltSwitchSelect, {HexByte(bus)}, QStringLiteral("00")));
     }
-    if (!link_.refused()) link_.pause();
+    link_.pause();
 }
 
 // The register as the boxes show it, with no pause before it.

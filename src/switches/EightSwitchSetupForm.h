@@ -8,7 +8,7 @@
 
 #include "link/ChildForm.h"
 #include "link/ConsoleLink.h"
-#include "switches/SwitchBox.h"
+#include "platform/MouseOnlyControl.h"
 
 #include <QFrame>
 #include <array>
@@ -46,10 +46,11 @@ protected:
 private:
     void layOut();
 
-    // Handlers of chk8Sw and Check1.
-    void chk8SwMouseDown(int j);
+    // Handlers of chk8Sw and Check1. A press is taken, and gets its release,
+    // only while the boxes take edits.
+    bool chk8SwMouseDown(int j);
     void chk8SwMouseUp(int j);
-    void Check1MouseDown(int i);
+    bool Check1MouseDown(int i);
     void Check1MouseUp(int i);
     void ClearAllSwitchSelects();
     void writeSetup();
@@ -62,8 +63,8 @@ private:
     bool handles() const { return editable_ && !link_.refused(); }
 
     ConsoleLink link_{this, RefusalForm::Full};
-    std::array<SwitchBox*, kGroupingBoxes> chk8Sw_{};
-    std::array<SwitchBox*, kTypeBoxes> Check1_{};
+    std::array<platform::MouseOnlyCheckBox*, kGroupingBoxes> chk8Sw_{};
+    std::array<platform::MouseOnlyCheckBox*, kTypeBoxes> Check1_{};
     std::array<QFrame*, 2> Picture1_{};
     bool editable_ = false;
 };

@@ -3,8 +3,8 @@
 #include "link/ConsoleFrame.h"
 #include "link/Numeric.h"
 #include "platform/Layout.h"
+#include "platform/MouseOnlyControl.h"
 #include "platform/Services.h"
-#include "routing/UtilityBusRoutingForm.h"  // MouseOnlyControl
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -75,9 +75,9 @@ int busForCode(const QString& code) {
 
 // A switch box. Scaled down with the window, it keeps room for its whole
 // indicator.
-class SwitchBox : public MouseOnlyControl<QCheckBox> {
+class SwitchBox : public platform::MouseOnlyCheckBox {
 public:
-    SwitchBox(std::function<bool()> onPress, std::function<void()> onRelease, QWidget* parent)
+    SwitchBox(PressHandler onPress, ReleaseHandler onRelease, QWidget* parent)
         : MouseOnlyControl(std::move(onPress), std::move(onRelease), parent) {
         setMinimumSize(style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this),
                        style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this));

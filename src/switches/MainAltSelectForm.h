@@ -40,7 +40,8 @@ public:
 private:
     void layOut();
 
-    // MouseUp of chkMain_Alt1R..chkMain_Alt10R.
+    // Press and release of chkMain_Alt1R..chkMain_Alt10R: a press is taken
+    // only while the row's switches take edits.
     bool chkMainAltMouseDown(int bus);
     void chkMainAltMouseUp(int bus, int k);
     // Click of Combo1..Combo10.

@@ -74,24 +74,41 @@ TEST(ModalGuardTest, DeferredWorkRunsInOrderAfterTheHandlerAndAfterEveryLaterBox
     EXPECT_EQ(order, (QStringList{"after the box", "second box closed", "handler ends", "receive", "tick", "later"}));
 }
 
+// A raw pseudo-terminal that "Com 4" names for the test's lifetime; the test
+// plays the console on its master side.
+struct Com4Pty {
+    Com4Pty() {
+        char name[256] = {};
+        if (openpty(&master, &slave, name, nullptr, nullptr) != 0) return;
+        termios t{};
+        tcgetattr(slave, &t);
+        cfmakeraw(&t);
+        tcsetattr(slave, TCSANOW, &t);
+        qputenv("QK_COM4", name);
+    }
+    ~Com4Pty() {
+        qunsetenv("QK_COM4");
+        if (master >= 0) close(master);
+        if (slave >= 0) close(slave);
+    }
+    // Opens `port` on "Com 4" as a console window does.
+    static bool open(QtSerialControl& port) {
+        port.setCommPort(4);
+        port.setPortOpen(true);
+        port.setRThreshold(1);
+        return port.portOpen() && port.setSettings(QStringLiteral("9600,N,8,1"));
+    }
+    int master = -1, slave = -1;
+};
+
 TEST(SerialControlTest, NoReceiveEventRunsWhileAFrameIsBeingWritten) {
     // A line whose far end reads nothing: a long enough frame fills it, and
     // the control has to wait for it to drain while an answer is waiting.
-    int master = -1, slave = -1;
-    char name[256] = {};
-    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-    termios t{};
-    tcgetattr(slave, &t);
-    cfmakeraw(&t);
-    tcsetattr(slave, TCSANOW, &t);
-    qputenv("QK_COM4", name);
+    Com4Pty pty;
+    ASSERT_GE(pty.master, 0);
     {
         QtSerialControl port;
-        port.setCommPort(4);
-        port.setPortOpen(true);
-        ASSERT_TRUE(port.portOpen());
-        port.setRThreshold(1);
-        ASSERT_TRUE(port.setSettings(QStringLiteral("9600,N,8,1")));
+        ASSERT_TRUE(Com4Pty::open(port));
         bool writing = false;
         int duringWrite = 0;
         QByteArray received;
@@ -99,16 +116,33 @@ TEST(SerialControlTest, NoReceiveEventRunsWhileAFrameIsBeingWritten) {
             if (writing) ++duringWrite;
             received += port.input();
         });
-        ASSERT_EQ(::write(master, "[050B02\r", 8), 8);
+        ASSERT_EQ(::write(pty.master, "[050B02\r", 8), 8);
         writing = true;
         port.output(QByteArray(1 << 20, 'x'));
         writing = false;
         EXPECT_EQ(duringWrite, 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return received == "[050B02\r"; }, 3000));
     }
-    qunsetenv("QK_COM4");
-    close(master);
-    close(slave);
+}
+
+TEST(SerialControlTest, PeekShowsWhatTheHeldBackReceiveEventWillTakeAndLeavesIt) {
+    Com4Pty pty;
+    ASSERT_GE(pty.master, 0);
+    QtSerialControl port;
+    ASSERT_TRUE(Com4Pty::open(port));
+    int events = 0;
+    QObject::connect(&port, &SerialControl::comm, [&] { ++events; });
+    {
+        ModalGuard box;
+        ASSERT_EQ(::write(pty.master, "[05N", 4), 4);
+        ASSERT_EQ(::write(pty.master, "AK\r", 3), 3);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return port.peek() == "[05NAK\r"; }, 3000));
+        EXPECT_EQ(events, 0);
+    }
+    EXPECT_EQ(port.peek(), "[05NAK\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events == 1; }, 3000));
+    EXPECT_EQ(port.input(), "[05NAK\r");
+    EXPECT_TRUE(port.peek().isEmpty());
 }
 
 TEST(BusyPointerTest, OneRestoreEndsTheHourglass) {

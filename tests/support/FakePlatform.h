@@ -46,6 +46,7 @@ public:
     QString settings() const override { return settings_; }
     void output(const QByteArray& frame) override;
     QByteArray input() override;
+    QByteArray peek() override { return pending_; }
 
     // Text from the console: raises the receive event at once, or, while a box
     // is open or deferred work waits, from the event loop after it.

@@ -40,6 +40,7 @@ public:
         inner_.output(frame);
     }
     QByteArray input() override { return inner_.input(); }
+    QByteArray peek() override { return inner_.peek(); }
 
 private:
     platform::QtSerialControl inner_;

@@ -4,6 +4,7 @@
 #include "EightSwitchView.h"
 #include "FakeMainWindow.h"
 #include "RecordedBoxes.h"
+#include "WatchedSerial.h"
 #include "link/ModuleVariables.h"
 #include "switches/EightSwitchSetupForm.h"
 
@@ -118,6 +119,44 @@ TEST_F(EightSwitchOverTheLine, APressClearsEveryBusSelectionThenItsReleaseWrites
     EXPECT_GE(log[10].at - pressed, 35ms * 11);
     EXPECT_EQ(console->registerValue(5, "0A", ""), std::optional<std::string>("0403"));
     EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+TEST_F(EightSwitchOverTheLine, ARefusalWhileVerifySelectionIsOpenIsHandledAfterItAndTheRegisterIsNotWritten) {
+    std::vector<QByteArray> handed;
+    watched::WatchedSerialFactory serial([&](const QByteArray& frame, bool) { handed.push_back(frame); });
+    ASSERT_TRUE(console->setRegister(5, "0A", "", "0000"));
+    open();
+    ASSERT_TRUE(consolesim::waitFor([&] { return form->editable(); }));
+    // The console refuses the last clear.
+    consolesim::Faults faults;
+    faults.nakCommand = "06";
+    faults.nakIndex = "0A";
+    console->setFaults(faults);
+    handed.clear();
+
+    // The box stays open until the refusal has reached the port.
+    bool refusalWhileOpen = false;
+    boxes.whileOpen = [&](const QString& text) {
+        if (text.startsWith(QStringLiteral("Verify Selection")))
+            refusalWhileOpen = consolesim::waitFor([&] { return form->link().refusalWaiting(); });
+    };
+    QCheckBox* free14 = form->groupingBox(2);
+    const QPoint face(6, free14->height() / 2);
+    QTest::mousePress(free14, Qt::LeftButton, {}, face);
+    QTest::mouseRelease(free14, Qt::LeftButton, {}, face);
+    ASSERT_TRUE(refusalWhileOpen);
+    EXPECT_EQ(boxes.texts, QStringList{"Verify Selection of Switches 5 to 8"});
+    EXPECT_FALSE(form->link().refused());
+
+    ASSERT_TRUE(consolesim::waitFor([&] { return form->link().refused(); }));
+    EXPECT_EQ(boxes.texts,
+              (QStringList{"Verify Selection of Switches 5 to 8", "Incorrect Communication With Console"}));
+    EXPECT_FALSE(form->formVisible());
+    EXPECT_FALSE(form->link().portOpen());
+    // The ten clears went out, the register write did not.
+    ASSERT_EQ(handed.size(), 10u);
+    EXPECT_EQ(handed.back(), "[05060A00\r");
+    EXPECT_EQ(console->registerValue(5, "0A", ""), std::optional<std::string>("0000"));
 }
 
 }  // namespace

@@ -404,16 +404,27 @@ TEST_F(EightSwitchSetupFormTest, TheBoxesTakeNoKeyboardToggle) {
 }
 
 TEST_F(EightSwitchSetupFormTest, ARefusalWhileVerifySelectionIsOpenLeavesTheWriteUnsent) {
-    openWith("0000");
-    fake.whileBoxOpen = [&](const fakes::RecordedBox& box) {
-        if (box.title == "Verify Selection") fake.port()->deliver("[05NAK\r");
-    };
-    click(form->groupingBox(2));
-    ASSERT_EQ(fake.boxes.size(), 2u);
-    EXPECT_EQ(fake.boxes[1].text, "Incorrect Communication With Console");
-    EXPECT_EQ(fake.wire.entries(), clears("05"));
-    EXPECT_FALSE(form->formVisible());
-    EXPECT_FALSE(form->link().portOpen());
+    // The refusal comes whole, or split between the buffer and the port.
+    for (const std::vector<QByteArray>& pieces :
+         {std::vector<QByteArray>{"[05NAK\r"}, std::vector<QByteArray>{"[05N", "AK"}}) {
+        SCOPED_TRACE(pieces.size());
+        openWith("0000");
+        if (pieces.size() > 1) fake.port()->deliver(pieces.front());
+        fake.whileBoxOpen = [&](const fakes::RecordedBox& box) {
+            if (box.title == "Verify Selection") fake.port()->deliver(pieces.back());
+        };
+        click(form->groupingBox(2));
+        // Nothing is handled inside the release: the box alone has shown.
+        EXPECT_EQ(fake.boxes.size(), 1u);
+        EXPECT_TRUE(form->formVisible());
+        // Then the refusal runs as usual, and the register was never written.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.boxes.size() == 2; }));
+        EXPECT_EQ(fake.boxes[1].text, "Incorrect Communication With Console");
+        EXPECT_EQ(fake.wire.entries(), clears("05"));
+        EXPECT_FALSE(form->formVisible());
+        EXPECT_FALSE(form->link().portOpen());
+        fake.whileBoxOpen = nullptr;
+    }
 }
 
 }  // namespace
