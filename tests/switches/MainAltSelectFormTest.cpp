@@ -3,17 +3,13 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "MainAltDriver.h"
-#include "app/MainForm.h"
-#include "link/FormCatalog.h"
 #include "link/ModuleVariables.h"
 #include "link/Numeric.h"
 #include "platform/Layout.h"
 #include "switches/MainAltSelectForm.h"
-#include "switches/SwitchForms.h"
 
 #include <QAction>
 #include <QLabel>
-#include <QMdiArea>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -476,49 +472,4 @@ TEST_F(MainAltWindow, PickAfterThePortWasLostOpensItAgainFirst) {
     EXPECT_FALSE(form->formVisible());
     EXPECT_EQ(main.comPortLoads, 1);
     EXPECT_EQ(shown(*form, 4)[0], "Channel 3");
-}
-
-// ---- through the main window ------------------------------------------------------------
-
-TEST(MainAltThroughTheMainWindow, ReminderComesFirstThenTheWindowOpensAtTheTopLeftWithinTheArea) {
-    Module1::reset();
-    Module1::setConsole(1);
-    fakes::FakePlatform fake;
-    registerSwitchForms();
-    {
-        MainForm main;
-        main.show();
-        for (const QString& name : ConsoleMenus()) main.setMenuEnabled(name, true);
-        std::vector<int> loadedAtBox;
-        fake.whileBoxOpen = [&](const fakes::RecordedBox&) {
-            loadedAtBox.push_back(int(main.loadedForms().size()) + fake.openPortCount());
-        };
-        for (int time = 0; time < 2; ++time) {
-            ASSERT_TRUE(main.clickMenu(QStringLiteral("mnuMainAltSel")));
-            ASSERT_EQ(fake.boxes.size(), 1u);
-            EXPECT_EQ(fake.boxes[0].text, QStringLiteral("Perform Eight Position Switch Setup Before Proceeding"));
-            EXPECT_TRUE(fake.boxes[0].title.isEmpty());
-            EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::None);
-            EXPECT_EQ(loadedAtBox, std::vector<int>{0});
-
-            auto* form = qobject_cast<MainAltSelectForm*>(main.loadedForm(QStringLiteral("mnuMainAltSel")));
-            ASSERT_TRUE(form);
-            EXPECT_TRUE(form->formVisible());
-            EXPECT_EQ(fake.wire.entries(), Entries{"[010A<CR>"});
-            EXPECT_FALSE(main.menuAction(QStringLiteral("mnuMainAltSel"))->isEnabled());
-            EXPECT_EQ(form->frame()->geometry(), QRect(QPoint(0, 0), platform::twipsSize(16020, 9870)));
-            // Every control can be reached at the main window's start size.
-            EXPECT_TRUE(main.mdiArea()->viewport()->rect().contains(form->frame()->geometry()));
-
-            // Shown every time the command is chosen.
-            ASSERT_TRUE(main.clickMenu(QStringLiteral("mnuAbout")));
-            EXPECT_TRUE(main.menuAction(QStringLiteral("mnuMainAltSel"))->isEnabled());
-            EXPECT_EQ(fake.openPortCount(), 0);
-            fake.boxes.clear();
-            fake.wire.clear();
-            loadedAtBox.clear();
-        }
-    }
-    for (const QString& item : registeredMenuItems()) registerForm(item, {});
-    Module1::reset();
 }

@@ -3,11 +3,8 @@
 // console simulator over the real Qt serial port.
 
 #include "MainAltDriver.h"
+#include "MainFormFixture.h"
 #include "RecordedBoxes.h"
-#include "app/MainForm.h"
-#include "link/FormCatalog.h"
-#include "link/MainWindowHooks.h"
-#include "link/ModuleVariables.h"
 #include "link/Numeric.h"
 #include "switches/EightSwitchSetupForm.h"
 #include "switches/MainAltSelectForm.h"
@@ -17,7 +14,6 @@
 #include <consolesim/scopedsimulator.h>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -25,31 +21,12 @@ using namespace qk;
 
 namespace {
 
-class SwitchWindowsOverTheLine : public ::testing::Test {
+class SwitchWindowsOverTheLine : public MainFormFixture {
 protected:
-    void SetUp() override {
-        Module1::reset();
-        Module1::setConsole(5);
-        registerSwitchForms();
-        main = std::make_unique<MainForm>();
-        main->show();
-        for (const QString& name : ConsoleMenus()) main->setMenuEnabled(name, true);
-    }
-    void TearDown() override {
-        main.reset();
-        for (const QString& item : registeredMenuItems()) registerForm(item, {});
-        Module1::reset();
-    }
-
-    template <class Form>
-    Form* openFromMenu(const char* item) {
-        if (!main->clickMenu(QString::fromLatin1(item))) return nullptr;
-        return dynamic_cast<Form*>(main->loadedForm(QString::fromLatin1(item)));
-    }
+    SwitchWindowsOverTheLine() : MainFormFixture(5, registerSwitchForms) {}
 
     consolesim::ScopedSimulator console{{5}};
     fakes::RecordedBoxes boxes;
-    std::unique_ptr<MainForm> main;
 };
 
 TEST_F(SwitchWindowsOverTheLine, AfterAnyEightSwitchPressTheMainAltWindowShowsNoSwitchSelected) {

@@ -1,13 +1,11 @@
-// The eight-position switch setup window opened through the main window's
-// menu command.
+// The eight-position switch setup and main/alt select windows opened through
+// the main window's menu commands.
 
 #include "FakePlatform.h"
-#include "app/MainForm.h"
-#include "link/FormCatalog.h"
-#include "link/MainWindowHooks.h"
-#include "link/ModuleVariables.h"
+#include "MainFormFixture.h"
 #include "platform/Layout.h"
 #include "switches/EightSwitchSetupForm.h"
+#include "switches/MainAltSelectForm.h"
 #include "switches/SwitchForms.h"
 
 #include <QAction>
@@ -21,26 +19,13 @@ using Entries = std::vector<std::string>;
 
 namespace {
 
-class EightSwitchMainFormTest : public ::testing::Test {
+class SwitchWindowsMenuTest : public MainFormFixture {
 protected:
-    void SetUp() override {
-        Module1::reset();
-        Module1::setConsole(1);
-        qk::registerSwitchForms();
-        main = std::make_unique<MainForm>();
-        main->show();
-        for (const QString& name : qk::ConsoleMenus()) main->setMenuEnabled(name, true);
-    }
-    void TearDown() override {
-        main.reset();
-        for (const QString& item : qk::registeredMenuItems()) qk::registerForm(item, {});
-        Module1::reset();
-    }
+    SwitchWindowsMenuTest() : MainFormFixture(1, qk::registerSwitchForms) {}
     fakes::FakePlatform fake;
-    std::unique_ptr<MainForm> main;
 };
 
-TEST_F(EightSwitchMainFormTest, TheCommandWarnsWithNoWindowOpenThenOpensTheWindowAtItsFixedSize) {
+TEST_F(SwitchWindowsMenuTest, TheEightSwitchCommandWarnsWithNoWindowOpenThenOpensTheWindowAtItsFixedSize) {
     struct AtBox {
         int windows, ports;
         size_t sent;
@@ -95,6 +80,38 @@ TEST_F(EightSwitchMainFormTest, TheCommandWarnsWithNoWindowOpenThenOpensTheWindo
     EXPECT_TRUE(main->loadedForms().isEmpty());
     EXPECT_TRUE(main->menuAction(QStringLiteral("mnuEightPosSw"))->isEnabled());
     EXPECT_EQ(fake.openPortCount(), 0);
+}
+
+TEST_F(SwitchWindowsMenuTest, TheMainAltCommandRemindsFirstThenOpensTheWindowAtTheTopLeftWithinTheArea) {
+    std::vector<int> loadedAtBox;
+    fake.whileBoxOpen = [&](const fakes::RecordedBox&) {
+        loadedAtBox.push_back(int(main->loadedForms().size()) + fake.openPortCount());
+    };
+    for (int time = 0; time < 2; ++time) {
+        ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuMainAltSel")));
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, QStringLiteral("Perform Eight Position Switch Setup Before Proceeding"));
+        EXPECT_TRUE(fake.boxes[0].title.isEmpty());
+        EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::None);
+        EXPECT_EQ(loadedAtBox, std::vector<int>{0});
+
+        auto* form = qobject_cast<qk::MainAltSelectForm*>(main->loadedForm(QStringLiteral("mnuMainAltSel")));
+        ASSERT_TRUE(form);
+        EXPECT_TRUE(form->formVisible());
+        EXPECT_EQ(fake.wire.entries(), Entries{"[010A<CR>"});
+        EXPECT_FALSE(main->menuAction(QStringLiteral("mnuMainAltSel"))->isEnabled());
+        EXPECT_EQ(form->frame()->geometry(), QRect(QPoint(0, 0), platform::twipsSize(16020, 9870)));
+        // Every control can be reached at the main window's start size.
+        EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(form->frame()->geometry()));
+
+        // Shown every time the command is chosen.
+        ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuAbout")));
+        EXPECT_TRUE(main->menuAction(QStringLiteral("mnuMainAltSel"))->isEnabled());
+        EXPECT_EQ(fake.openPortCount(), 0);
+        fake.boxes.clear();
+        fake.wire.clear();
+        loadedAtBox.clear();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// A test that opens windows through the main window's menus: the windows
+// registered, the main window shown with the console menus enabled, and all
+// of it undone after the test. Tests using it link qk_app.
+
+#include "app/MainForm.h"
+#include "link/ChildForm.h"
+#include "link/FormCatalog.h"
+#include "link/MainWindowHooks.h"
+#include "link/ModuleVariables.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+class MainFormFixture : public ::testing::Test {
+protected:
+    MainFormFixture(int consoleId, std::function<void()> registerForms)
+        : consoleId_(consoleId), registerForms_(std::move(registerForms)) {}
+
+    void SetUp() override {
+        Module1::reset();
+        Module1::setConsole(consoleId_);
+        registerForms_();
+        main = std::make_unique<MainForm>();
+        main->show();
+        for (const QString& name : qk::ConsoleMenus()) main->setMenuEnabled(name, true);
+    }
+    void TearDown() override {
+        main.reset();
+        for (const QString& item : qk::registeredMenuItems()) qk::registerForm(item, {});
+        Module1::reset();
+    }
+
+    // Chooses the menu item; the window it opened, as a `Form`, or null.
+    template <class Form>
+    Form* openFromMenu(const char* item) {
+        if (!main->clickMenu(QString::fromLatin1(item))) return nullptr;
+        return dynamic_cast<Form*>(main->loadedForm(QString::fromLatin1(item)));
+    }
+
+    std::unique_ptr<MainForm> main;
+
+private:
+    int consoleId_;
+    std::function<void()> registerForms_;
+};
