@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 class LevelWindowFixture : public ::testing::Test {
 protected:
@@ -22,9 +23,9 @@ protected:
         Module1::reset();
     }
 
-    template <class Form>
-    Form& open() {
-        auto* window = new Form;
+    template <class Form, class... Args>
+    Form& open(Args&&... args) {
+        auto* window = new Form(std::forward<Args>(args)...);
         form.reset(window);
         form->setOwnMenuItem(&item);
         form->show();
