@@ -36,6 +36,7 @@ protected:
     InputTrimsForm& openTrims(int which, int console = 1) {
         Module1::setConsole(console);
         id = hexByte(console);
+        firstRegister = which == kFormA ? 1 : 25;
         registerLevelForms();
         ChildForm* made = formFactory(QString::fromLatin1(TrimsFormInstances()[std::size_t(which)].menuItem))();
         auto* window = dynamic_cast<InputTrimsForm*>(made);
@@ -52,9 +53,11 @@ protected:
     InputTrimsForm& trims() const { return static_cast<InputTrimsForm&>(*form); }
 
     // The register field of channel index j (0..23) of the open window.
-    std::string reg(int j) const { return trims().instance().registerField(j).toStdString(); }
+    std::string reg(int j) const { return hexByte(firstRegister + j); }
     void deliver(const std::string& line) { fake.port()->deliver(QByteArray::fromStdString(line)); }
-    void reply(int j, int left, int right) { deliver("[" + id + "03" + reg(j) + hexByte(left) + hexByte(right) + "\r"); }
+    void reply(int j, int left, int right) {
+        deliver("[" + id + "03" + reg(j) + hexByte(left) + hexByte(right) + "\r");
+    }
     std::string request(int j) const { return "[" + id + "03" + reg(j) + "<CR>"; }
     std::string write(int j, int left, int right) const {
         return "[" + id + "03" + reg(j) + hexByte(left) + hexByte(right) + "<CR>";
@@ -79,6 +82,7 @@ protected:
     fakes::FakePlatform fake;
     fakes::FakeMainWindow main;
     std::string id;
+    int firstRegister = 1;
 };
 
 // ---- opening ------------------------------------------------------------------------
@@ -339,33 +343,20 @@ TEST_F(TrimWindow, ADragWritesBothSidesAsTheyStandOncePerTickUntilARefusal) {
 // ---- layout --------------------------------------------------------------------------
 
 TEST_F(TrimWindow, StripsStandInTwoRowsWithLeftAboveRightAndTheLoudEndAtTheTop) {
-    auto at = [&](QWidget* w) { return w->mapTo(form.get(), QPoint(0, 0)); };
-    auto near = [](QPoint p, int left, int top) {
-        return std::abs(p.x() - platform::twips(left)) <= 3 && std::abs(p.y() - platform::twips(top)) <= 3;
-    };
     openTrims(kFormB);
-    EXPECT_EQ(form->size(), platform::twipsSize(17610, 13125));
-    const struct {
-        int strip, left, top;
-    } strips[] = {{0, 120, 1320}, {23, 120 + 720 * 23, 1320}, {24, 120, 7920}, {47, 120 + 720 * 23, 7920}};
-    for (const auto& s : strips) {
-        SCOPED_TRACE(s.strip);
-        EXPECT_TRUE(near(at(form->textBox(s.strip)->parentWidget()), s.left, s.top));
-        EXPECT_TRUE(near(at(fader(s.strip)), s.left + 90, s.top + 840));
-        EXPECT_EQ(fader(s.strip)->size(), platform::twipsSize(375, 3975));
-        EXPECT_EQ(form->textBox(s.strip)->font().pointSizeF(), 9.75);
-    }
+    expectTwoRowStrips(90);
+    for (int k : {0, 47}) EXPECT_EQ(form->textBox(k)->font().pointSizeF(), 9.75);
     QStringList captions;
     QPoint leftAt, rightAt;
     for (QLabel* l : form->findChildren<QLabel*>()) {
         captions << l->text();
-        if (l->text() == "Left") leftAt = at(l);
-        if (l->text() == "Right") rightAt = at(l);
+        if (l->text() == "Left") leftAt = placeOf(l);
+        if (l->text() == "Right") rightAt = placeOf(l);
     }
     EXPECT_EQ(captions.count("Channel"), 2);
     EXPECT_EQ(captions.count("24"), 2);
-    EXPECT_TRUE(near(leftAt, 120, 360));
-    EXPECT_TRUE(near(rightAt, 120, 6960));
+    EXPECT_TRUE(nearTwips(leftAt, 120, 360));
+    EXPECT_TRUE(nearTwips(rightAt, 120, 6960));
 
     walk([](int j) { return j == 0 ? 255 : 0; }, [](int) { return 0; });
     EXPECT_LT(fader(0)->partRect(QStyle::SC_ScrollBarSlider).top(), fader(0)->height() / 4);

@@ -215,7 +215,8 @@ TEST_F(TrimsOverTheLine, EachWindowReadsItsRegistersTwiceAndWritesBothSidesOfACh
 
         Frames reads;
         for (int pass = 0; pass < 2; ++pass)
-            for (int j = 0; j < 24; ++j) reads.push_back("[0103" + InputRegisterField(row.firstRegister + j).toStdString() + "\r");
+            for (int j = 0; j < 24; ++j)
+                reads.push_back("[0103" + InputRegisterField(row.firstRegister + j).toStdString() + "\r");
         EXPECT_EQ(console.frames(), reads);
         EXPECT_EQ(form->fader(9)->position(), 255 - 0x2A);
         EXPECT_EQ(form->fader(33)->position(), 255 - 0x9B);
