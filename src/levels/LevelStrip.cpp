@@ -23,6 +23,13 @@ constexpr int kFaderTop = 840;
 constexpr int kFaderWidth = 375;
 constexpr int kFaderHeight = 3975;
 
+// The two-row windows.
+constexpr int kTwoRowWidth = 17610;
+constexpr int kTwoRowHeight = 13125;
+constexpr int kTwoRowChannels = 24;
+constexpr int kStripLeft = 120;
+constexpr int kStripPitch = 720;
+
 // Controls inside a frame count from the inside of its border.
 void placeInFrame(QFrame* frame, QWidget* w, int left, int top, int width, int height) {
     platform::placeTwips(w, left, top, width, height);
@@ -127,6 +134,29 @@ QLabel* LevelStripForm::addCaption(const QString& text, qreal points, int left, 
 
 void LevelStripForm::finishLayout() { (new platform::ProportionalResize(this))->captureDesign(); }
 
+void LevelStripForm::layOutTwoRows(const QString& topCaption, const QString& bottomCaption, int faderLeft) {
+    resize(platform::twipsSize(kTwoRowWidth, kTwoRowHeight));
+    const struct {
+        int frameTop, numberTop;
+        int titleLeft, titleTop;
+        const QString& caption;
+        int captionTop;
+    } rows[2] = {
+        {1320, 840, 7680, 120, topCaption, 360},
+        {7920, 7440, 7560, 6720, bottomCaption, 6960},
+    };
+    for (const auto& row : rows) {
+        addCaption(QStringLiteral("Channel"), 24, row.titleLeft, row.titleTop, 2055, 615);
+        addCaption(row.caption, 14.25, 120, row.captionTop, 1455, 375);
+        for (int k = 0; k < kTwoRowChannels; ++k) {
+            const int left = kStripLeft + kStripPitch * k;
+            addCaption(QString::number(k + 1), 18, left, row.numberTop, 615, 495);
+            addStrip(left, row.frameTop, faderLeft);
+        }
+    }
+    finishLayout();
+}
+
 // ---- load and unload ----------------------------------------------------------------
 
 void LevelStripForm::load() {
@@ -165,13 +195,19 @@ bool LevelStripForm::stripRead(int strip) const {
 
 void LevelStripForm::setStripRead(int strip, bool read) {
     strips_[std::size_t(strip)].read = read;
-    strips_[std::size_t(strip)].fader->setEnabled(read);
+    for (int k : {strip, pairedStrip(strip)})
+        if (k >= 0 && k < stripCount()) strips_[std::size_t(k)].fader->setEnabled(writable(k));
+}
+
+bool LevelStripForm::writable(int strip) const {
+    const int pair = pairedStrip(strip);
+    return stripRead(strip) && stripRead(pair);
 }
 
 void LevelStripForm::setText(int strip, const QString& text) { strips_[std::size_t(strip)].text->setStripText(text); }
 
 bool LevelStripForm::takesEdit(int strip) const {
-    return !link_.refused() && strip >= 0 && strip < stripCount() && strips_[std::size_t(strip)].read;
+    return !link_.refused() && writable(strip);
 }
 
 // ---- replies ------------------------------------------------------------------------
@@ -195,6 +231,7 @@ void LevelStripForm::onReply(const ReplyLine& line) {
     setStripRead(k, true);
     setText(k, shown->text);
     if (design_.pauseAfterReply) link_.pause();
+    walkStepTaken(step);
     chain_.advanceFrom(step);
 }
 

@@ -112,6 +112,13 @@ protected:
     virtual QByteArray writeFor(int strip) const = 0;
     // The text for the strip's fader as it stands.
     virtual QString textFor(int strip) const = 0;
+    // The other strip whose value a write of this strip carries (the strip
+    // itself when a write carries only its own). A strip takes edits only once
+    // both have been read.
+    virtual int pairedStrip(int strip) const { return strip; }
+    // A valid reply for walk step `step` has been taken, before the next
+    // request goes out.
+    virtual void walkStepTaken(int /*step*/) {}
 
     // ---- layout ----
     // Adds the next strip: its frame at (left, top), its fader `faderLeft`
@@ -121,6 +128,10 @@ protected:
     QLabel* addCaption(const QString& text, qreal points, int left, int top, int width, int height);
     // After the last control: the controls scale with the window from here.
     void finishLayout();
+    // The 48 strips of the two-row windows, channels 1 to 24 left to right in
+    // each row, each row with its "Channel" title and its caption at the left;
+    // then finishLayout().
+    void layOutTwoRows(const QString& topCaption, const QString& bottomCaption, int faderLeft);
 
 private:
     struct LevelStrip {
@@ -138,6 +149,8 @@ private:
     void onReply(const ReplyLine& line);
     void QuietBarUpdate(int strip, int position);
     void setStripRead(int strip, bool read);
+    // Both the strip and its pair have been read.
+    bool writable(int strip) const;
     void setText(int strip, const QString& text);
     void Change(int strip);
     void Scroll(int strip);

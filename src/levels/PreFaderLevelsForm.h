@@ -24,9 +24,6 @@ protected:
     int walkStepOf(const ReplyLine& line) const override;
     int stripOfStep(int step) const override { return step; }
     QString registerOf(int strip) const override { return InputRegisterField(strip + 1); }
-
-private:
-    void layOut();
 };
 
 }  // namespace qk

@@ -4,10 +4,12 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "RecordedBoxes.h"
+#include "WatchedPause.h"
 #include "WindowTest.h"
 #include "app/MainForm.h"
 #include "levels/CueExclusiveForm.h"
 #include "levels/FactoryPresetsForm.h"
+#include "levels/PreFaderLevelsForm.h"
 #include "platform/Layout.h"
 
 #include <QAction>
@@ -15,6 +17,7 @@
 #include <consolesim/scopedsimulator.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,6 +25,7 @@
 
 using namespace qk;
 using leveltest::hexByte;
+using leveltest::WatchedPause;
 using Entries = std::vector<std::string>;
 
 namespace {
@@ -67,26 +71,6 @@ Entries withPauses(const std::vector<int>& elements, const std::string& id) {
         }
     return out;
 }
-
-// A pause that also lets the test look at the window, or talk to it, while
-// the sequence runs.
-class WatchedPause : public platform::Pauser {
-public:
-    explicit WatchedPause(fakes::FakePlatform& fake)
-        : fake_(fake), previous_(platform::installServices(platform::Services{&fake, this, &fake, &fake})) {}
-    ~WatchedPause() override { platform::installServices(previous_); }
-    void pause(int ms) override {
-        fake_.wire.pause(ms);
-        ++count;
-        if (during) during(count);
-    }
-    int count = 0;
-    std::function<void(int)> during;
-
-private:
-    fakes::FakePlatform& fake_;
-    platform::Services previous_;
-};
 
 class FactoryWindow : public leveltest::WindowTest<FactoryPresetsForm> {
 protected:
@@ -462,6 +446,19 @@ TEST_F(FactoryOverTheLine, ElementsZeroToFourLeaveTheFactoryValuesInTheConsole) 
     // Nothing else was touched.
     EXPECT_EQ(console->registerValue(3, "08", "0101"), std::optional<std::string>("FFFF"));
     EXPECT_TRUE(boxes.texts.isEmpty());
+
+    // The pre-fader window, opened next, reads 0 dB on every strip.
+    form->unload();
+    form.reset();
+    PreFaderLevelsForm preFader;
+    preFader.show();
+    preFader.load();
+    ASSERT_TRUE(consolesim::waitFor([&] { return preFader.walkFinished(); }, std::chrono::seconds(20)));
+    for (int k = 0; k < 48; ++k) {
+        EXPECT_EQ(preFader.stripText(k), "0\ndB") << k;
+        EXPECT_EQ(preFader.fader(k)->position(), 20992) << k;
+    }
+    preFader.unload();
 }
 
 TEST_F(FactoryOverTheLine, ARefusalOfTheSecondFrameActsOnlyAfterTheLast) {

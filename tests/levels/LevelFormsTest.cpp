@@ -427,21 +427,8 @@ TEST_F(LevelWindow, OutputStripsWriteTheirOwnRegister) {
 // ---- layout ------------------------------------------------------------------------
 
 TEST_F(LevelWindow, StripsStandWhereTheyAreDesignedWithTheLoudEndAtTheTop) {
-    auto at = [&](QWidget* w) { return w->mapTo(form.get(), QPoint(0, 0)); };
-    auto near = [](QPoint p, int left, int top) {
-        return std::abs(p.x() - platform::twips(left)) <= 3 && std::abs(p.y() - platform::twips(top)) <= 3;
-    };
     open<PreFaderLevelsForm>();
-    EXPECT_EQ(form->size(), platform::twipsSize(17610, 13125));
-    const struct {
-        int strip, left, top;
-    } pre[] = {{0, 120, 1320}, {23, 120 + 720 * 23, 1320}, {24, 120, 7920}, {47, 120 + 720 * 23, 7920}};
-    for (const auto& s : pre) {
-        SCOPED_TRACE(s.strip);
-        EXPECT_TRUE(near(at(form->textBox(s.strip)->parentWidget()), s.left, s.top));
-        EXPECT_TRUE(near(at(fader(s.strip)), s.left + 95, s.top + 840));
-        EXPECT_EQ(fader(s.strip)->size(), platform::twipsSize(375, 3975));
-    }
+    expectTwoRowStrips(95);
     QStringList captions;
     for (QLabel* l : form->findChildren<QLabel*>()) captions << l->text();
     EXPECT_EQ(captions.count("Channel"), 2);
@@ -461,7 +448,7 @@ TEST_F(LevelWindow, StripsStandWhereTheyAreDesignedWithTheLoudEndAtTheTop) {
     const struct {
         int strip, left;
     } out[] = {{0, 480}, {1, 1200}, {4, 3840}, {5, 5640}, {14, 5640 + 960 * 9}};
-    for (const auto& s : out) EXPECT_TRUE(near(at(fader(s.strip)), s.left + 90, 3960 + 840)) << s.strip;
+    for (const auto& s : out) EXPECT_TRUE(nearTwips(placeOf(fader(s.strip)), s.left + 90, 3960 + 840)) << s.strip;
     captions.clear();
     for (QLabel* l : form->findChildren<QLabel*>()) captions << l->text();
     for (const char* c : {"PGM", "AUD", "Utility Bus", "TEL", "10"}) EXPECT_EQ(captions.count(c), 1) << c;

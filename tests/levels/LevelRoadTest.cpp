@@ -6,6 +6,7 @@
 #include "LevelWindowFixture.h"
 #include "RecordedBoxes.h"
 #include "WatchedSerial.h"
+#include "levels/InputTrimsForm.h"
 #include "levels/LevelScales.h"
 #include "levels/OutputLevelsForm.h"
 #include "levels/PreFaderLevelsForm.h"
@@ -177,6 +178,60 @@ TEST_F(LevelsOverTheLine, ARefusalInTwoPiecesEndsTheTalkEvenWithATickDue) {
     EXPECT_EQ(handed.size(), handedAtRefusal);
     EXPECT_GE(handedAtRefusal, 1u);
     EXPECT_EQ(console.log()[0].refused, true);
+}
+
+// ---- input trims --------------------------------------------------------------
+
+class TrimsOverTheLine : public LevelWindowFixture {
+protected:
+    void SetUp() override {
+        LevelWindowFixture::SetUp();
+        Module1::setConsole(1);
+    }
+    consolesim::ScopedSimulator console{{1}};
+    fakes::FakeMainWindow main;
+    fakes::RecordedBoxes boxes;
+};
+
+TEST_F(TrimsOverTheLine, EachWindowReadsItsRegistersTwiceAndWritesBothSidesOfAChannel) {
+    const struct {
+        int instance;
+        int firstRegister;
+        const char* channel10;  // register of channel 10
+        const char* channel5;
+        const char* write;
+    } table[] = {
+        {0, 1, "0A", "05", "[0103059B7F\r"},
+        {1, 25, "22", "1D", "[01031D9B7F\r"},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.write);
+        ASSERT_TRUE(console->setRegister(1, "03", row.channel10, "2A9B"));
+        // Left bar at 99, right at 128.
+        ASSERT_TRUE(console->setRegister(1, "03", row.channel5, "9C7F"));
+        console->clearLog();
+        open<InputTrimsForm>(TrimsFormInstances()[std::size_t(row.instance)]);
+        ASSERT_TRUE(consolesim::waitFor([&] { return form->walkFinished(); }, 20s));
+
+        Frames reads;
+        for (int pass = 0; pass < 2; ++pass)
+            for (int j = 0; j < 24; ++j)
+                reads.push_back("[0103" + InputRegisterField(row.firstRegister + j).toStdString() + "\r");
+        EXPECT_EQ(console.frames(), reads);
+        EXPECT_EQ(form->fader(9)->position(), 255 - 0x2A);
+        EXPECT_EQ(form->fader(33)->position(), 255 - 0x9B);
+        EXPECT_EQ(form->stripText(9), "-8.5\ndB");
+        EXPECT_EQ(form->stripText(33), "2.8\ndB");
+        EXPECT_EQ(form->fader(4)->position(), 99);
+        EXPECT_EQ(form->fader(28)->position(), 128);
+
+        console->clearLog();
+        drive::clickPart(form->fader(4), drive::kDownArrow);
+        ASSERT_TRUE(consolesim::waitFor([&] { return console.log().size() >= 1; }));
+        EXPECT_EQ(console.frames(), Frames{row.write});
+        EXPECT_EQ(console->registerValue(1, "03", row.channel5), std::optional<std::string>("9B7F"));
+        close();
+    }
 }
 
 }  // namespace

@@ -52,6 +52,29 @@ TEST_F(LevelWindowsMenuTest, EachCommandOpensItsWindowAloneAndDisablesItsItem) {
     EXPECT_FALSE(main->menuAction(QStringLiteral("mnuOutputLevel"))->isEnabled());
     EXPECT_EQ(main->loadedForm(QStringLiteral("mnuOutputLevel"))->windowTitle(), QStringLiteral("Output Levels"));
     EXPECT_THAT(fake.wire.entries(), ElementsAre("[050401<CR>"));
+
+    const struct {
+        const char* item;
+        const char* caption;
+        const char* request;
+        const char* previous;
+    } trims[] = {
+        {"mnuChanInputATrims", "Input A Level Trims", "[050301<CR>", "mnuOutputLevel"},
+        {"mnuChanInputBTrims", "Input B Level Trims", "[050319<CR>", "mnuChanInputATrims"},
+    };
+    for (const auto& row : trims) {
+        SCOPED_TRACE(row.item);
+        const QString item = QString::fromLatin1(row.item);
+        fake.wire.clear();
+        ASSERT_TRUE(main->clickMenu(item));
+        ASSERT_EQ(main->loadedForms().size(), 1);
+        EXPECT_EQ(main->loadedForm(item)->windowTitle(), QString::fromLatin1(row.caption));
+        EXPECT_TRUE(main->loadedForm(item)->formVisible());
+        EXPECT_EQ(fake.openPortCount(), 1);
+        EXPECT_FALSE(main->menuAction(item)->isEnabled());
+        EXPECT_TRUE(main->menuAction(QString::fromLatin1(row.previous))->isEnabled());
+        EXPECT_THAT(fake.wire.entries(), ElementsAre(row.request));
+    }
 }
 
 TEST_F(LevelWindowsMenuTest, ARefusalLeavesNoLevelWindowToOpen) {
