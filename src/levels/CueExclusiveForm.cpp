@@ -4,7 +4,6 @@
 #include "link/Numeric.h"
 #include "platform/Layout.h"
 #include "platform/Services.h"
-#include "routing/RoutingWord.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -8,7 +8,6 @@
 #include "link/ConsoleLink.h"
 #include "link/ReadChain.h"
 #include "platform/MouseOnlyControl.h"
-#include "routing/RoutingWord.h"
 
 #include <QCheckBox>
 #include <array>

@@ -4,7 +4,6 @@
 #include "link/Numeric.h"
 #include "platform/Layout.h"
 #include "platform/Services.h"
-#include "routing/RoutingWord.h"
 
 namespace qk {
 
@@ -38,11 +37,11 @@ void appendRegisters(QList<QByteArray>& frames, const QString& command, int firs
     for (int r = first; r <= last; ++r) frames << ConsoleFrame(command, {HexByte(r)}, payload);
 }
 
-// Every channel of every utility bus, bus by bus.
+// Every channel of every utility bus, bus by bus, routed nowhere.
 void appendRouting(QList<QByteArray>& frames, const QString& command) {
-    for (int bus = 1; bus <= 10; ++bus)
-        for (int channel = 1; channel <= kRoutingChannels; ++channel)
-            frames << RoutingWrite(command, UtilityBusCode(bus), channel, RoutingWord());
+    for (int bus = 1; bus <= kUtilityBuses; ++bus)
+        for (int channel = 1; channel <= kChannels; ++channel)
+            frames << ConsoleFrame(command, {UtilityBusCode(bus), ChannelCode(channel)}, QStringLiteral("0000"));
 }
 
 }  // namespace
@@ -62,7 +61,7 @@ QList<QByteArray> FactoryElementFrames(int element) {
         case 5: appendRouting(frames, Command::MainRouting); break;
         case 6: appendRouting(frames, Command::AltRouting); break;
         case 7:
-            for (int bus = 1; bus <= 10; ++bus) {
+            for (int bus = 1; bus <= kUtilityBuses; ++bus) {
                 frames << ConsoleFrame(Command::MainAltChannelSelect, {UtilityBusCode(bus)}, QStringLiteral("0000"));
                 frames << ConsoleFrame(Command::MainAltSwitchSelect, {UtilityBusCode(bus)}, QStringLiteral("00"));
             }

@@ -8,7 +8,6 @@
 #include "link/ChildForm.h"
 #include "link/ConsoleLink.h"
 #include "platform/MouseOnlyControl.h"
-#include "routing/RoutingWord.h"
 
 #include <QByteArray>
 #include <QCheckBox>

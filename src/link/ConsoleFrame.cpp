@@ -5,6 +5,28 @@
 
 namespace qk {
 
+QString ChannelCode(int channel) {
+    if (channel < 1 || channel > kChannels) return {};
+    return HexByte(channel);
+}
+
+int channelForCode(const QString& code) {
+    for (int n = 1; n <= kChannels; ++n)
+        if (code == ChannelCode(n)) return n;
+    return 0;
+}
+
+QString UtilityBusCode(int bus) {
+    if (bus < 1 || bus > kUtilityBuses) return {};
+    return HexByte(bus);
+}
+
+int utilityBusForCode(const QString& code) {
+    for (int bus = 1; bus <= kUtilityBuses; ++bus)
+        if (code == UtilityBusCode(bus)) return bus;
+    return 0;
+}
+
 QString ConsoleIdPrefix() {
     // Always two digits: "[0" + ConsoleIdHex below 16, "[" + ConsoleIdHex above,
     // and never a short field when ConsoleIdHex lags behind ConsoleId.

@@ -25,6 +25,18 @@ inline const QString Termination = QStringLiteral("0B");
 
 constexpr char kCarriageReturn = '\r';
 
+constexpr int kChannels = 24;
+constexpr int kUtilityBuses = 10;
+
+// ChannelCode: "01".."18" for channels 1..24; empty otherwise.
+QString ChannelCode(int channel);
+// The channel whose code is exactly `code`; 0 when there is none.
+int channelForCode(const QString& code);
+// UtilityBusCode: "01".."0A" for utility buses 1..10; empty otherwise.
+QString UtilityBusCode(int bus);
+// The bus whose code is exactly `code`; 0 when there is none.
+int utilityBusForCode(const QString& code);
+
 // "[" and the console ID field of the console chosen last.
 QString ConsoleIdPrefix();
 

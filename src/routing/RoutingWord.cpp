@@ -41,22 +41,6 @@ RoutingColumn RoutingWord::unpack() const {
 
 QString RoutingWord::hex() const { return HexWord(value_); }
 
-QString ChannelCode(int channel) {
-    if (channel < 1 || channel > kRoutingChannels) return {};
-    return HexByte(channel);
-}
-
-int channelForCode(const QString& code) {
-    for (int n = 1; n <= kRoutingChannels; ++n)
-        if (code == ChannelCode(n)) return n;
-    return 0;
-}
-
-QString UtilityBusCode(int bus) {
-    if (bus < 1 || bus > 10) return {};
-    return HexByte(bus);
-}
-
 QByteArray RoutingWrite(const QString& command, const QString& busCode, int channel, RoutingWord word) {
     if (command != Command::MainRouting && command != Command::AltRouting) return {};
     return ConsoleFrame(command, {busCode, ChannelCode(channel)}, word.hex());

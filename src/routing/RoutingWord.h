@@ -2,6 +2,8 @@
 // The sixteen routing points of one channel on a utility bus, the 16-bit word
 // that holds one bit per point, and the frames of the two routing commands.
 
+#include "link/ConsoleFrame.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -11,7 +13,7 @@
 namespace qk {
 
 constexpr int kRoutingPoints = 16;
-constexpr int kRoutingChannels = 24;
+constexpr int kRoutingChannels = kChannels;
 
 // Point k = 8 x input (A 0, B 1) + 4 x channel state (on 0, off 1)
 //         + 2 x tap (pre-fader 0, post-fader 1) + side (left 0, right 1).
@@ -44,13 +46,6 @@ public:
 private:
     quint16 value_ = 0;
 };
-
-// "01".."18" for channels 1..24; empty otherwise.
-QString ChannelCode(int channel);
-// The channel whose code is exactly `code`; 0 when there is none.
-int channelForCode(const QString& code);
-// "01".."0A" for utility buses 1..10; empty otherwise.
-QString UtilityBusCode(int bus);
 
 // The write of one channel's word, and the read request of one channel, for
 // the command "08" or "09" and a bus code. Empty when a field is malformed.

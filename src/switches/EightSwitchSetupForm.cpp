@@ -69,7 +69,7 @@ const ModeRow kModes[] = {
     {'7', {false, false, true, false, true}},
 };
 
-constexpr int kBuses = 10;
+constexpr int kBuses = kUtilityBuses;
 
 // The character at p+k of a reply, only where the line has a "[" and the
 // place lies before its carriage return.
@@ -278,7 +278,7 @@ void EightSwitchSetupForm::Check1MouseUp(int i) {
 void EightSwitchSetupForm::ClearAllSwitchSelects() {
     for (int bus = 1; bus <= kBuses; ++bus) {
         link_.pause();
-        link_.send(ConsoleFrame(Command::MainAltSwitchSelect, {HexByte(bus)}, QStringLiteral("00")));
+        link_.send(ConsoleFrame(Command::MainAltSwitchSelect, {UtilityBusCode(bus)}, QStringLiteral("00")));
     }
     link_.pause();
 }

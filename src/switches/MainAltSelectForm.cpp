@@ -64,15 +64,6 @@ void placeInFrame(QFrame* frame, QWidget* w, int left, int top, int width, int h
     w->move(w->pos() + QPoint(frame->frameWidth(), frame->frameWidth()));
 }
 
-QString busCode(int bus) { return HexByte(bus); }
-
-// The bus whose code is exactly `code`; 0 when there is none.
-int busForCode(const QString& code) {
-    for (int bus = 1; bus <= MainAltSelectForm::kBuses; ++bus)
-        if (code == busCode(bus)) return bus;
-    return 0;
-}
-
 // A switch box. Scaled down with the window, it keeps room for its whole
 // indicator.
 class SwitchBox : public platform::MouseOnlyCheckBox {
@@ -89,8 +80,8 @@ public:
 // Register i of the read: "0A", then "06" of buses 1..10, then "07" of buses 1..10.
 QByteArray MainAltSelectForm::readRequest(int i) {
     if (i == 0) return ReadRequest(Command::EightSwitchSetup);
-    if (i <= kBuses) return ReadRequest(Command::MainAltSwitchSelect, {busCode(i)});
-    return ReadRequest(Command::MainAltChannelSelect, {busCode(i - kBuses)});
+    if (i <= kBuses) return ReadRequest(Command::MainAltSwitchSelect, {UtilityBusCode(i)});
+    return ReadRequest(Command::MainAltChannelSelect, {UtilityBusCode(i - kBuses)});
 }
 
 MainAltSelectForm::MainAltSelectForm(QWidget* parent)
@@ -204,7 +195,7 @@ void MainAltSelectForm::chkMainAltMouseUp(int bus, int k) {
         if (j != k) chk->setChecked(false);
         if (chk->isChecked()) mask |= 1 << j;
     }
-    link_.send(ConsoleFrame(Command::MainAltSwitchSelect, {busCode(bus)}, HexByte(mask)));
+    link_.send(ConsoleFrame(Command::MainAltSwitchSelect, {UtilityBusCode(bus)}, HexByte(mask)));
 }
 
 // The whole register as the four lists show it, whichever of them was picked.
@@ -220,7 +211,7 @@ void MainAltSelectForm::WriteChannelCondition(int bus) {
             ShiftLeft(lists[3]->currentIndex(), 4) | ShiftLeft(lists[2]->currentIndex(), 2) | lists[1]->currentIndex();
         payload = HexByte(channel) + HexByte(flags);
     }
-    link_.send(ConsoleFrame(Command::MainAltChannelSelect, {busCode(bus)}, payload));
+    link_.send(ConsoleFrame(Command::MainAltChannelSelect, {UtilityBusCode(bus)}, payload));
 }
 
 // ---- read-back ----------------------------------------------------------------
@@ -233,7 +224,7 @@ void MainAltSelectForm::onReply(const ReplyLine& line) {
     }
     if (echo != Command::MainAltSwitchSelect && echo != Command::MainAltChannelSelect) return;
     // Only an exact bus code selects a row; anything else stops the read.
-    const int bus = busForCode(line.field(5, 2));
+    const int bus = utilityBusForCode(line.field(5, 2));
     if (bus == 0) return;
     if (echo == Command::MainAltSwitchSelect)
         onSwitchReply(bus, line);

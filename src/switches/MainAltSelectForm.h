@@ -5,6 +5,7 @@
 // every bus when it opens and writes a bus's register at each change.
 
 #include "link/ChildForm.h"
+#include "link/ConsoleFrame.h"
 #include "link/ConsoleLink.h"
 #include "link/ReadChain.h"
 
@@ -19,7 +20,7 @@ namespace qk {
 class MainAltSelectForm : public ChildForm {
     Q_OBJECT
 public:
-    static constexpr int kBuses = 10;
+    static constexpr int kBuses = kUtilityBuses;
     static constexpr int kSwitches = 8;
     static constexpr int kLists = 4;  // channel, input, cue, channel on/off
 

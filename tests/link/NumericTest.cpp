@@ -109,3 +109,20 @@ TEST(ConsoleFrameTest, BuildsWholeFramesAndRefusesMalformedFields) {
     Module1::ConsoleId = 256;
     EXPECT_TRUE(ReadRequest(Command::Termination).isEmpty());
 }
+
+TEST(ChannelCode, ExactCodesOnly) {
+    for (int n = 1; n <= 24; ++n) EXPECT_EQ(channelForCode(ChannelCode(n)), n);
+    EXPECT_EQ(ChannelCode(9), QStringLiteral("09"));
+    EXPECT_EQ(ChannelCode(10), QStringLiteral("0A"));
+    EXPECT_EQ(ChannelCode(16), QStringLiteral("10"));
+    EXPECT_EQ(ChannelCode(24), QStringLiteral("18"));
+    for (const char* text : {"0a", "00", "19", "1", "", "1A", "0G", " 1"})
+        EXPECT_EQ(channelForCode(QString::fromLatin1(text)), 0) << '"' << text << '"';
+    EXPECT_TRUE(ChannelCode(0).isEmpty());
+    EXPECT_TRUE(ChannelCode(25).isEmpty());
+    EXPECT_EQ(UtilityBusCode(10), QStringLiteral("0A"));
+    EXPECT_TRUE(UtilityBusCode(11).isEmpty());
+    for (int bus = 1; bus <= 10; ++bus) EXPECT_EQ(utilityBusForCode(UtilityBusCode(bus)), bus);
+    for (const char* text : {"0a", "00", "0B", "1", ""})
+        EXPECT_EQ(utilityBusForCode(QString::fromLatin1(text)), 0) << '"' << text << '"';
+}
