@@ -21,15 +21,6 @@ constexpr int kPicturePitch = 600;
 constexpr int kInputABit = 0x02;
 constexpr int kInputBBit = 0x08;
 
-QLabel* label(QWidget* parent, const QString& text, qreal points, Qt::Alignment alignment, int left, int top,
-              int width, int height) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(platform::arialFont(points, true));
-    l->setAlignment(alignment | Qt::AlignVCenter);
-    platform::placeTwips(l, left, top, width, height);
-    return l;
-}
-
 }  // namespace
 
 QString CueExclusiveFlags(bool inputA, bool inputB) {
@@ -50,16 +41,16 @@ CueExclusiveForm::CueExclusiveForm(QWidget* parent)
 void CueExclusiveForm::layOut() {
     resize(platform::twipsSize(kClientWidth, kClientHeight));
 
-    label(this, QStringLiteral("Channel"), 24, Qt::AlignHCenter, 8400, 4680, 2055, 615)
+    platform::boldLabel(this, QStringLiteral("Channel"), 24, Qt::AlignHCenter, 8400, 4680, 2055, 615)
         ->setObjectName(QStringLiteral("Label2_0"));
-    label(this, QStringLiteral("Input A"), 12, Qt::AlignRight, 960, 6135, 1185, 345)
+    platform::boldLabel(this, QStringLiteral("Input A"), 12, Qt::AlignRight, 960, 6135, 1185, 345)
         ->setObjectName(QStringLiteral("Label1"));
-    label(this, QStringLiteral("Input B"), 12, Qt::AlignRight, 720, 6615, 1425, 345)
+    platform::boldLabel(this, QStringLiteral("Input B"), 12, Qt::AlignRight, 720, 6615, 1425, 345)
         ->setObjectName(QStringLiteral("Label2_1"));
 
     for (int k = 0; k < kCueChannels; ++k) {
         const int left = kPictureLeft + kPicturePitch * k;
-        label(this, QString::number(k + 1), 18, Qt::AlignHCenter, left, 5400, 495, 375)
+        platform::boldLabel(this, QString::number(k + 1), 18, Qt::AlignHCenter, left, 5400, 495, 375)
             ->setObjectName(QStringLiteral("Label3_%1").arg(k));
         auto* picture = new QFrame(this);
         picture->setObjectName(QStringLiteral("Picture1_%1").arg(k));
@@ -70,9 +61,7 @@ void CueExclusiveForm::layOut() {
             auto* chk = new CueExclusiveBox([this, i] { return chkCueExMouseDown(i); },
                                             [this, i] { chkCueExMouseUp(i); }, picture);
             chk->setObjectName(QStringLiteral("chkCueEx_%1").arg(i));
-            // Inside the frame, counted from within its border.
-            platform::placeTwips(chk, 120, side == 0 ? 240 : 720, 255, 255);
-            chk->move(chk->pos() + QPoint(picture->frameWidth(), picture->frameWidth()));
+            platform::placeTwipsInFrame(picture, chk, 120, side == 0 ? 240 : 720, 255, 255);
             // Nothing to edit until the console has shown the channel.
             chk->setEnabled(false);
             chkCueEx_[i] = chk;

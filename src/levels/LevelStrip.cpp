@@ -30,12 +30,6 @@ constexpr int kTwoRowChannels = 24;
 constexpr int kStripLeft = 120;
 constexpr int kStripPitch = 720;
 
-// Controls inside a frame count from the inside of its border.
-void placeInFrame(QFrame* frame, QWidget* w, int left, int top, int width, int height) {
-    platform::placeTwips(w, left, top, width, height);
-    w->move(w->pos() + QPoint(frame->frameWidth(), frame->frameWidth()));
-}
-
 }  // namespace
 
 // ---- fader ----------------------------------------------------------------------
@@ -113,23 +107,19 @@ void LevelStripForm::addStrip(int left, int top, int faderLeft) {
 
     strip.text = new StripTextBox(strip.frame);
     strip.text->setFont(platform::arialFont(design_.textPoints, true));
-    placeInFrame(strip.frame, strip.text, 0, 0, kTextSize, kTextSize);
+    platform::placeTwipsInFrame(strip.frame, strip.text, 0, 0, kTextSize, kTextSize);
 
     strip.fader = new Fader(design_.top, design_.bottom, strip.frame);
     // A fader takes no edit until its register has been read.
     strip.fader->setEnabled(false);
-    placeInFrame(strip.frame, strip.fader, faderLeft, kFaderTop, kFaderWidth, kFaderHeight);
+    platform::placeTwipsInFrame(strip.frame, strip.fader, faderLeft, kFaderTop, kFaderWidth, kFaderHeight);
     connect(strip.fader, &Fader::changed, this, [this, k] { Change(k); });
     connect(strip.fader, &Fader::scrolled, this, [this, k] { Scroll(k); });
     strips_.push_back(strip);
 }
 
 QLabel* LevelStripForm::addCaption(const QString& text, qreal points, int left, int top, int width, int height) {
-    auto* l = new QLabel(text, this);
-    l->setFont(platform::arialFont(points, true));
-    l->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    platform::placeTwips(l, left, top, width, height);
-    return l;
+    return platform::boldLabel(this, text, points, Qt::AlignHCenter, left, top, width, height);
 }
 
 void LevelStripForm::finishLayout() { (new platform::ProportionalResize(this))->captureDesign(); }

@@ -1,6 +1,8 @@
 #include "platform/Layout.h"
 
 #include <QComboBox>
+#include <QFrame>
+#include <QLabel>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -32,6 +34,20 @@ QSize twipsSize(int width, int height) { return QSize(twips(width), twips(height
 
 void placeTwips(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(twipsRect(left, top, width, height));
+}
+
+void placeTwipsInFrame(QFrame* frame, QWidget* w, int left, int top, int width, int height) {
+    placeTwips(w, left, top, width, height);
+    w->move(w->pos() + QPoint(frame->frameWidth(), frame->frameWidth()));
+}
+
+QLabel* boldLabel(QWidget* parent, const QString& text, qreal points, Qt::Alignment alignment, int left, int top,
+                  int width, int height) {
+    auto* l = new QLabel(text, parent);
+    l->setFont(arialFont(points, true));
+    l->setAlignment(alignment | Qt::AlignVCenter);
+    placeTwips(l, left, top, width, height);
+    return l;
 }
 
 QFont arialFont(qreal points, bool bold) {

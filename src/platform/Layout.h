@@ -10,6 +10,8 @@
 #include <QSize>
 
 class QComboBox;
+class QFrame;
+class QLabel;
 class QWidget;
 
 namespace platform {
@@ -20,9 +22,14 @@ QRect twipsRect(int left, int top, int width, int height);
 QSize twipsSize(int width, int height);
 // Places `w` at the given twips (left, top, width, height) within its parent.
 void placeTwips(QWidget* w, int left, int top, int width, int height);
+// The same inside a frame, counted from the inside of the frame's border.
+void placeTwipsInFrame(QFrame* frame, QWidget* w, int left, int top, int width, int height);
 
 // Arial at the given size; a font with Arial's metrics where Arial is missing.
 QFont arialFont(qreal points, bool bold);
+// A caption in bold Arial, vertically centred, placed at the given twips.
+QLabel* boldLabel(QWidget* parent, const QString& text, qreal points, Qt::Alignment alignment, int left, int top,
+                  int width, int height);
 
 // Selects entry `index` of `list` without raising the handler that a user's
 // choice raises; an index out of range leaves no entry selected.

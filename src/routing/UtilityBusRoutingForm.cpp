@@ -55,15 +55,6 @@ void fitToLabels(const Labels& labels) {
     for (QLabel* l : labels) l->setFont(f);
 }
 
-QLabel* label(QWidget* parent, const QString& text, qreal points, Qt::Alignment alignment,
-              int left, int top, int width, int height) {
-    auto* l = new QLabel(text, parent);
-    l->setFont(arialBold(points));
-    l->setAlignment(alignment | Qt::AlignVCenter);
-    platform::placeTwips(l, left, top, width, height);
-    return l;
-}
-
 void rotated(QWidget* parent, const QString& text, qreal points, int left, int top, int width, int height) {
     auto* l = new platform::RotatedLabel(text, parent);
     l->setFont(arialBold(points));
@@ -75,12 +66,6 @@ QFrame* columnBox(QWidget* parent, int left, int height) {
     box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     platform::placeTwips(box, left, kColumnTop, kColumnWidth, height);
     return box;
-}
-
-// Controls inside a column box count from the inside of its border.
-void placeInBox(QFrame* box, QWidget* w, int left, int top, int width, int height) {
-    platform::placeTwips(w, left, top, width, height);
-    w->move(w->pos() + QPoint(box->frameWidth(), box->frameWidth()));
 }
 
 }  // namespace
@@ -111,35 +96,36 @@ void UtilityBusRoutingForm::layOut() {
         rotated(this, QString::fromLatin1(states[g]), 8.25, 1440, groupTops[g], 375, 1455);
     }
 
-    label(this, QStringLiteral("CHANNEL"), 18, Qt::AlignHCenter, 1440, 120, 2295, 375);
+    platform::boldLabel(this, QStringLiteral("CHANNEL"), 18, Qt::AlignHCenter, 1440, 120, 2295, 375);
     for (int k = 0; k < kRoutingPoints; ++k) {
         const RowCaption& c = kRowCaptions[k];
-        rowCaptions_[k] = label(this, QString::fromLatin1(c.text), 9, Qt::AlignLeft, c.left, c.top, c.width, 225);
+        rowCaptions_[k] =
+            platform::boldLabel(this, QString::fromLatin1(c.text), 9, Qt::AlignLeft, c.left, c.top, c.width, 225);
     }
     // The widths fit the text in Arial; a wider stand-in font is set smaller.
     fitToLabels(rowCaptions_);
 
     for (int n = 1; n <= kRoutingChannels; ++n) {
         const int left = kColumnLeft + kColumnPitch * (n - 1);
-        label(this, QString::number(n), 18, Qt::AlignHCenter, left, 120, 495, 375);
+        platform::boldLabel(this, QString::number(n), 18, Qt::AlignHCenter, left, 120, 495, 375);
         QFrame* column = columnBox(this, left, n <= 3 ? 6840 : 6855);
         for (int k = 0; k < kRoutingPoints; ++k) {
             auto* chk = new platform::MouseOnlyCheckBox([this, n, k] { return chkMouseDown(n, k); },
                                                         [this, n] { chkMouseUp(n); }, column);
             chk->setText(QStringLiteral("Check1"));
             chk->setObjectName(QStringLiteral("chkCH%1M1_%2").arg(n).arg(k));
-            placeInBox(column, chk, 120, boxTop(k), 255, 255);
+            platform::placeTwipsInFrame(column, chk, 120, boxTop(k), 255, 255);
             chkCHM1_[n - 1][k] = chk;
         }
     }
 
-    label(this, QStringLiteral("ALL"), 14.25, Qt::AlignLeft, kAllLeft, 150, 615, 375);
+    platform::boldLabel(this, QStringLiteral("ALL"), 14.25, Qt::AlignLeft, kAllLeft, 150, 615, 375);
     QFrame* allColumn = columnBox(this, kAllLeft, 6855);
     for (int k = 0; k < kRoutingPoints; ++k) {
         auto* cmd = new platform::MouseOnlyButton([this, k] { return cmdAllMouseDown(k); },
                                                   [this] { cmdAllMouseUp(); }, allColumn);
         cmd->setObjectName(QStringLiteral("cmdCHALLM1_%1").arg(k));
-        placeInBox(allColumn, cmd, 120, boxTop(k) + 30, 200, 200);
+        platform::placeTwipsInFrame(allColumn, cmd, 120, boxTop(k) + 30, 200, 200);
         cmdCHALLM1_[k] = cmd;
     }
 

@@ -135,11 +135,6 @@ void EightSwitchSetupForm::layOut() {
         Picture1_[k] = frame;
     }
 
-    // Controls inside a frame count from the inside of its border.
-    auto placeInFrame = [](QFrame* frame, QWidget* w, int left, int top, int width) {
-        platform::placeTwips(w, left, top, width, kTypeHeight);
-        w->move(w->pos() + QPoint(frame->frameWidth(), frame->frameWidth()));
-    };
     for (int i = 0; i < kTypeBoxes; ++i) {
         const int sw = i / 2;  // switch sw + 1
         QFrame* frame = Picture1_[sw / 4];
@@ -151,9 +146,9 @@ void EightSwitchSetupForm::layOut() {
         box->setText(text);
         box->setObjectName(QStringLiteral("Check1_%1").arg(i));
         if (momentary)
-            placeInFrame(frame, box, kMomentaryLeft, typeTop(sw % 4), kMomentaryWidth);
+            platform::placeTwipsInFrame(frame, box, kMomentaryLeft, typeTop(sw % 4), kMomentaryWidth, kTypeHeight);
         else
-            placeInFrame(frame, box, kPushLeft, typeTop(sw % 4), kPushWidth);
+            platform::placeTwipsInFrame(frame, box, kPushLeft, typeTop(sw % 4), kPushWidth, kTypeHeight);
         Check1_[i] = box;
     }
 }

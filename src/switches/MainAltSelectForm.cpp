@@ -50,18 +50,9 @@ QStringList listEntries(int k) {
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, qreal points, int left, int top,
               int width, int height) {
-    auto* l = new QLabel(text, parent);
+    QLabel* l = platform::boldLabel(parent, text, points, Qt::AlignLeft, left, top, width, height);
     l->setObjectName(name);
-    l->setFont(platform::arialFont(points, true));
-    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    platform::placeTwips(l, left, top, width, height);
     return l;
-}
-
-// Controls inside a row frame count from the inside of its border.
-void placeInFrame(QFrame* frame, QWidget* w, int left, int top, int width, int height) {
-    platform::placeTwips(w, left, top, width, height);
-    w->move(w->pos() + QPoint(frame->frameWidth(), frame->frameWidth()));
 }
 
 // A switch box. Scaled down with the window, it keeps room for its whole
@@ -109,14 +100,14 @@ void MainAltSelectForm::layOut() {
 
         QLabel* caption = label(frame, QString::fromLatin1(kRowLabels[bus - 1]),
                                 QStringLiteral("Utility Bus %1").arg(bus), 9.75, 0, 0, 0, 0);
-        placeInFrame(frame, caption, 120, 120, 1455, 255);
+        platform::placeTwipsInFrame(frame, caption, 120, 120, 1455, 255);
 
         for (int k = 0; k < kLists; ++k) {
             auto* list = new QComboBox(frame);
             list->setObjectName(QStringLiteral("Combo%1_%2").arg(bus).arg(k));
             list->setFont(platform::arialFont(9.75, true));
             list->addItems(listEntries(k));
-            placeInFrame(frame, list, kListPlaces[k].left, 100, kListPlaces[k].width, 360);
+            platform::placeTwipsInFrame(frame, list, kListPlaces[k].left, 100, kListPlaces[k].width, 360);
             // Only a user's pick raises this; the window's own selections are quiet.
             connect(list, &QComboBox::activated, this, [this, bus] { WriteChannelCondition(bus); });
             combo_[bus - 1][k] = list;
@@ -126,7 +117,7 @@ void MainAltSelectForm::layOut() {
             auto* chk = new SwitchBox([this, bus] { return chkMainAltMouseDown(bus); },
                                       [this, bus, k] { chkMainAltMouseUp(bus, k); }, frame);
             chk->setObjectName(QStringLiteral("chkMain_Alt%1R_%2").arg(bus).arg(k));
-            placeInFrame(frame, chk, 12120 + 360 * k, 120, 255, 255);
+            platform::placeTwipsInFrame(frame, chk, 12120 + 360 * k, 120, 255, 255);
             chkMainAlt_[bus - 1][k] = chk;
         }
         setSwitchesRead(bus, false);
