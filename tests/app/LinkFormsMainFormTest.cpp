@@ -26,10 +26,6 @@ protected:
         MainFormFixture::SetUp();
         main->startUp();
     }
-    template <class T>
-    T* form(const char* item) const {
-        return qobject_cast<T*>(main->loadedForm(QString::fromLatin1(item)));
-    }
     qk::ConsoleSelectionForm* selection() const { return form<qk::ConsoleSelectionForm>("mnuSelectConsole"); }
     bool anyConsoleMenuEnabled() const {
         for (const QString& name : kConsoleMenus)

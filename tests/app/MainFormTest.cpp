@@ -46,10 +46,6 @@ protected:
 
     bool enabled(const char* name) const { return main->menuAction(QString::fromLatin1(name))->isEnabled(); }
     bool click(const char* name) { return main->clickMenu(QString::fromLatin1(name)); }
-    template <class T = ChildForm>
-    T* form(const char* item) const {
-        return dynamic_cast<T*>(main->loadedForm(QString::fromLatin1(item)));
-    }
     qk::ConsoleSelectionForm* selection() const { return form<qk::ConsoleSelectionForm>("mnuSelectConsole"); }
     // Start-up unless console selection is loaded; then the user picks console
     // `id`, presses "Select" and the console answers.

@@ -36,11 +36,16 @@ protected:
         Module1::reset();
     }
 
+    // The loaded window of a menu item, as a `Form`, or null.
+    template <class Form = qk::ChildForm>
+    Form* form(const char* item) const {
+        return dynamic_cast<Form*>(main->loadedForm(QString::fromLatin1(item)));
+    }
     // Chooses the menu item; the window it opened, as a `Form`, or null.
     template <class Form>
     Form* openFromMenu(const char* item) {
         if (!main->clickMenu(QString::fromLatin1(item))) return nullptr;
-        return dynamic_cast<Form*>(main->loadedForm(QString::fromLatin1(item)));
+        return form<Form>(item);
     }
 
     std::unique_ptr<MainForm> main;
