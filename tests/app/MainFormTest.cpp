@@ -369,7 +369,8 @@ TEST_F(MainFormTest, CueThenOutputClosesTheCuePortBeforeTheOutputWindowOpensItsO
     // When the cue window is gone, its serial control with it, the output
     // window has neither a control nor a frame sent.
     std::vector<std::pair<size_t, size_t>> atCueGone;  // live ports, wire entries
-    QObject::connect(form("mnucueEx"), &QObject::destroyed,
+    QObject watching;
+    QObject::connect(form("mnucueEx"), &QObject::destroyed, &watching,
                      [&] { atCueGone.emplace_back(fake.livePorts().size(), fake.wire.entries().size()); });
     ASSERT_TRUE(click("mnuOutputLevel"));
     EXPECT_EQ(atCueGone, (std::vector<std::pair<size_t, size_t>>{{0, 0}}));
@@ -401,10 +402,10 @@ TEST_F(MainFormTest, OwnItemIsDisabledLastInTheLoadAndEnabledInTheUnload) {
         // Each change of the item, with the frames sent by then.
         std::vector<std::pair<bool, Entries>> changes;
         fake.wire.clear();
-        const QMetaObject::Connection watch = QObject::connect(
-            own, &QAction::enabledChanged, [&](bool on) { changes.emplace_back(on, fake.wire.frames()); });
+        QObject watching;
+        QObject::connect(own, &QAction::enabledChanged, &watching,
+                         [&](bool on) { changes.emplace_back(on, fake.wire.frames()); });
         ASSERT_TRUE(click(w.item));
-        QObject::disconnect(watch);
         // Nothing disabled the item before the window's own load step did, once
         // its request was out.
         EXPECT_EQ(changes, (std::vector<std::pair<bool, Entries>>{{false, Entries{w.request}}}));
