@@ -3,11 +3,9 @@
 
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
-#include "app/MainForm.h"
+#include "MainFormFixture.h"
 #include "link/ChangeConsoleIdForm.h"
 #include "link/ConsoleSelectionForm.h"
-#include "link/FormCatalog.h"
-#include "link/ModuleVariables.h"
 #include "link/SerialPortTerminationForm.h"
 
 #include <QAction>
@@ -21,23 +19,12 @@ namespace {
 const QStringList kConsoleMenus{"mnuUtilBusBusses", "mnuEightPosSws", "mnuChannelSets", "mnuOutputLevels",
                                 "mnucommunicate"};
 
-class LinkFormsMainFormTest : public ::testing::Test {
+class LinkFormsMainFormTest : public MainFormFixture {
 protected:
+    LinkFormsMainFormTest() : MainFormFixture(0, qk::registerLinkForms) {}
     void SetUp() override {
-        Module1::reset();
-        qk::registerLinkForms();
-        main = std::make_unique<MainForm>();
-        main->show();
+        MainFormFixture::SetUp();
         main->startUp();
-    }
-    void TearDown() override {
-        main.reset();
-        for (const char* item : {"mnuSelectConsole", "mnuCngConsID", "mnuserportterm"})
-            qk::registerForm(QString::fromLatin1(item), {});
-    }
-    template <class T>
-    T* form(const char* item) const {
-        return qobject_cast<T*>(main->loadedForm(QString::fromLatin1(item)));
     }
     qk::ConsoleSelectionForm* selection() const { return form<qk::ConsoleSelectionForm>("mnuSelectConsole"); }
     bool anyConsoleMenuEnabled() const {
@@ -47,7 +34,6 @@ protected:
     }
 
     fakes::FakePlatform fake;
-    std::unique_ptr<MainForm> main;
 };
 
 TEST_F(LinkFormsMainFormTest, StartUpShowsConsoleSelectionAndSelectConsoleShowsItAgainAsItStands) {

@@ -1,25 +1,21 @@
 // MainForm: the menu tree, the link states, the window switching (ShowOnlyForm,
 // OwnMenuItem), the three boxes, start-up, the COM port window in the main
-// window, the Window menu, closing. The console selection, console ID,
-// termination and routing windows are the program's own; the windows still to
-// come are test doubles registered through the catalogue, each with the load
-// and unload steps of a console window.
+// window, the Window menu, closing. Every window is the program's own,
+// registered as at start-up.
 
-#include "app/MainForm.h"
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
+#include "MainFormFixture.h"
+#include "levels/LevelForms.h"
 #include "link/AboutForm.h"
 #include "link/ChangeConsoleIdForm.h"
-#include "link/ChildForm.h"
 #include "link/ComPortSelectionForm.h"
-#include "link/ConsoleFrame.h"
-#include "link/ConsoleLink.h"
 #include "link/ConsoleSelectionForm.h"
-#include "link/FormCatalog.h"
-#include "link/ModuleVariables.h"
+#include "link/LinkForms.h"
 #include "link/Numeric.h"
 #include "platform/Services.h"
 #include "routing/RoutingForms.h"
+#include "switches/SwitchForms.h"
 
 #include <QAction>
 #include <QApplication>
@@ -33,85 +29,23 @@
 #include <random>
 
 using qk::ChildForm;
+using Entries = std::vector<std::string>;
 
 namespace {
 
-QStringList g_log;  // "load cue", "own disabled cue", "unload cue", ...
+void registerEveryWindow() {
+    qk::registerLinkForms();
+    qk::registerRoutingForms();
+    qk::registerSwitchForms();
+    qk::registerLevelForms();
+}
 
-// A window still to come, with the load and unload steps every console window has.
-class TestConsoleWindow : public ChildForm {
-public:
-    TestConsoleWindow(QString name, QString code, bool reads = true)
-        : name_(std::move(name)), code_(std::move(code)), reads_(reads), link_(this, qk::RefusalForm::Full) {
-        setWindowTitle(name_);
-        resize(200, 100);
-        link_.setShowsHourglass(reads_);
-    }
-    void load() override {
-        g_log << QStringLiteral("load ") + name_;
-        ownEnabledAtLoadStart = ownMenuItem() && ownMenuItem()->isEnabled();
-        moveToTopLeft();
-        if (reads_) platform::showHourglass();
-        if (!link_.OpenConsolePort()) return;
-        if (reads_) link_.send(qk::ReadRequest(code_, {QStringLiteral("01")}));
-        g_log << QStringLiteral("request ") + name_;
-        setOwnMenuItemEnabled(false);
-        g_log << QStringLiteral("own disabled ") + name_;
-    }
-    void unload() override {
-        ++unloads;
-        g_log << QStringLiteral("unload ") + name_;
-        platform::restoreDefaultPointer();
-        setOwnMenuItemEnabled(true);
-        link_.closeAtUnload();
-    }
-    int unloads = 0;
-    bool ownEnabledAtLoadStart = false;
-
-private:
-    QString name_, code_;
-    bool reads_;
-    qk::ConsoleLink link_;
-};
-
-struct Registration {
-    const char* item;
-    const char* name;
-    const char* code;
-};
-const Registration kWindowsToCome[] = {
-    {"mnuMainAltSel", "main/alt", "0A"},     {"mnuEightPosSw", "eight switch", "0A"},
-    {"mnuOutputLevel", "output", "04"},      {"mnuPreFaderLevel", "prefader", "02"},
-    {"mnuChanInputATrims", "trims A", "03"}, {"mnucueEx", "cue", "05"},
-    {"mnuChanInputBTrims", "trims B", "03"}, {"mnuFactoryPresets", "presets", ""},
-};
-
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public MainFormFixture {
 protected:
-    void SetUp() override {
-        g_log.clear();
-        Module1::reset();
-        for (const Registration& r : kWindowsToCome) {
-            const QString name = QString::fromLatin1(r.name), code = QString::fromLatin1(r.code);
-            qk::registerForm(QString::fromLatin1(r.item),
-                             [name, code] { return new TestConsoleWindow(name, code, !code.isEmpty()); });
-        }
-        qk::registerLinkForms();
-        qk::registerRoutingForms();
-        main = std::make_unique<MainForm>();
-        main->show();  // child windows are visible only in a shown main window
-    }
-    void TearDown() override {
-        main.reset();
-        for (const QString& item : qk::registeredMenuItems()) qk::registerForm(item, {});
-    }
+    MainFormTest() : MainFormFixture(0, registerEveryWindow) {}
 
     bool enabled(const char* name) const { return main->menuAction(QString::fromLatin1(name))->isEnabled(); }
     bool click(const char* name) { return main->clickMenu(QString::fromLatin1(name)); }
-    template <class T = ChildForm>
-    T* form(const char* item) const {
-        return dynamic_cast<T*>(main->loadedForm(QString::fromLatin1(item)));
-    }
     qk::ConsoleSelectionForm* selection() const { return form<qk::ConsoleSelectionForm>("mnuSelectConsole"); }
     // Start-up unless console selection is loaded; then the user picks console
     // `id`, presses "Select" and the console answers.
@@ -124,7 +58,6 @@ protected:
     bool visible(ChildForm* f) const { return f && f->formVisible(); }
 
     fakes::FakePlatform fake;
-    std::unique_ptr<MainForm> main;
 };
 
 const QStringList kConsoleMenus{"mnuUtilBusBusses", "mnuEightPosSws", "mnuChannelSets", "mnuOutputLevels",
@@ -432,11 +365,19 @@ TEST_F(MainFormTest, CueThenOutputClosesTheCuePortBeforeTheOutputWindowOpensItsO
     EXPECT_TRUE(cuePort->portOpen());
     EXPECT_FALSE(enabled("mnucueEx"));
     fake.wire.clear();
-    g_log.clear();
+    fake.pointerHistory.clear();
+    // When the cue window is gone, its serial control with it, the output
+    // window has neither a control nor a frame sent.
+    std::vector<std::pair<size_t, size_t>> atCueGone;  // live ports, wire entries
+    QObject watching;
+    QObject::connect(form("mnucueEx"), &QObject::destroyed, &watching,
+                     [&] { atCueGone.emplace_back(fake.livePorts().size(), fake.wire.entries().size()); });
     ASSERT_TRUE(click("mnuOutputLevel"));
-    EXPECT_EQ(g_log, (QStringList{"unload cue", "load output", "request output", "own disabled output"}));
-    EXPECT_EQ(fake.wire.frames(), (std::vector<std::string>{"[010401<CR>"}));
-    EXPECT_EQ(fake.livePorts().size(), 1u);  // the cue window and its control are gone
+    EXPECT_EQ(atCueGone, (std::vector<std::pair<size_t, size_t>>{{0, 0}}));
+    // The cue window's unload restored the pointer, then the output window's load set the hourglass.
+    EXPECT_EQ(fake.pointerHistory, (std::vector<bool>{false, true}));
+    EXPECT_EQ(fake.wire.entries(), Entries{"[010401<CR>"});
+    EXPECT_EQ(fake.livePorts().size(), 1u);
     EXPECT_EQ(fake.openPortCount(), 1);
     EXPECT_TRUE(enabled("mnucueEx"));
     EXPECT_FALSE(enabled("mnuOutputLevel"));
@@ -446,16 +387,30 @@ TEST_F(MainFormTest, CueThenOutputClosesTheCuePortBeforeTheOutputWindowOpensItsO
 
 TEST_F(MainFormTest, OwnItemIsDisabledLastInTheLoadAndEnabledInTheUnload) {
     identify(1);
-    for (const char* item : {"mnucueEx", "mnuPreFaderLevel", "mnuChanInputBTrims", "mnuChanInputATrims"}) {
-        g_log.clear();
-        ASSERT_TRUE(click(item)) << item;
-        auto* w = form<TestConsoleWindow>(item);
-        ASSERT_NE(w, nullptr);
-        // Nothing disabled the item before the window's own load step did, last.
-        EXPECT_TRUE(w->ownEnabledAtLoadStart) << item;
-        EXPECT_EQ(g_log.last().left(13), "own disabled ") << item;
-        EXPECT_FALSE(enabled(item));
-        EXPECT_EQ(w->ownMenuItem(), main->menuAction(item));
+    const struct {
+        const char* item;
+        const char* request;  // the window's first read request
+    } windows[] = {
+        {"mnucueEx", "[010501<CR>"},
+        {"mnuPreFaderLevel", "[010201<CR>"},
+        {"mnuChanInputBTrims", "[010319<CR>"},
+        {"mnuChanInputATrims", "[010301<CR>"},
+    };
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.item);
+        QAction* own = main->menuAction(QString::fromLatin1(w.item));
+        // Each change of the item, with the frames sent by then.
+        std::vector<std::pair<bool, Entries>> changes;
+        fake.wire.clear();
+        QObject watching;
+        QObject::connect(own, &QAction::enabledChanged, &watching,
+                         [&](bool on) { changes.emplace_back(on, fake.wire.frames()); });
+        ASSERT_TRUE(click(w.item));
+        // Nothing disabled the item before the window's own load step did, once
+        // its request was out.
+        EXPECT_EQ(changes, (std::vector<std::pair<bool, Entries>>{{false, Entries{w.request}}}));
+        ASSERT_NE(form(w.item), nullptr);
+        EXPECT_EQ(form(w.item)->ownMenuItem(), own);
     }
     ASSERT_TRUE(click("mnuSelComPort"));
     EXPECT_TRUE(enabled("mnuChanInputATrims"));
@@ -465,33 +420,46 @@ TEST_F(MainFormTest, OwnItemIsDisabledLastInTheLoadAndEnabledInTheUnload) {
 TEST_F(MainFormTest, BoxesComeBeforeTheirWindowsWithNoOtherWindowOpen) {
     identify(1);
     ASSERT_TRUE(click("mnucueEx"));
-    std::vector<std::pair<int, int>> atBox;  // loaded windows, open ports
-    fake.whileBoxOpen = [&](const fakes::RecordedBox&) {
-        atBox.emplace_back(main->loadedForms().size(), fake.openPortCount());
-        g_log << QStringLiteral("box");
+    struct AtBox {
+        qsizetype windows;
+        int ports;
+        size_t sent;  // wire entries since the command was chosen
     };
-    g_log.clear();
-    ASSERT_TRUE(click("mnuEightPosSw"));
+    std::vector<AtBox> atBox;
+    fake.whileBoxOpen = [&](const fakes::RecordedBox&) {
+        atBox.push_back({main->loadedForms().size(), fake.openPortCount(), fake.wire.entries().size()});
+    };
+    auto choose = [&](const char* item) {
+        fake.wire.clear();
+        return click(item);
+    };
+    ASSERT_TRUE(choose("mnuEightPosSw"));
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].text,
               "Changing switch selections will cancel all Main/Alt Eight Switch Routing Selections");
     EXPECT_EQ(fake.boxes[0].title, "Warning");
     EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::None);
-    EXPECT_EQ(g_log.mid(0, 3), (QStringList{"unload cue", "box", "load eight switch"}));
+    // The eight-switch window loads after the box: its request follows it.
+    EXPECT_EQ(fake.wire.entries(), Entries{"[010A<CR>"});
+    ASSERT_NE(form("mnuEightPosSw"), nullptr);
 
-    ASSERT_TRUE(click("mnuMainAltSel"));
+    ASSERT_TRUE(choose("mnuMainAltSel"));
+    EXPECT_EQ(fake.wire.entries(), Entries{"[010A<CR>"});
     ASSERT_TRUE(click("mnuMainAltSel") == false);  // its own item is disabled now
-    ASSERT_TRUE(click("mnuFactoryPresets"));
-    ASSERT_TRUE(click("mnuMainAltSel"));  // every time
+    ASSERT_TRUE(choose("mnuFactoryPresets"));
+    ASSERT_NE(form("mnuFactoryPresets"), nullptr);
+    ASSERT_TRUE(choose("mnuMainAltSel"));  // every time
     ASSERT_EQ(fake.boxes.size(), 4u);
     EXPECT_EQ(fake.boxes[1].text, "Perform Eight Position Switch Setup Before Proceeding");
     EXPECT_TRUE(fake.boxes[1].title.isEmpty());
     EXPECT_EQ(fake.boxes[2].text, "Select which elements to reset to factory presets.");
     EXPECT_TRUE(fake.boxes[2].title.isEmpty());
     EXPECT_EQ(fake.boxes[3].text, fake.boxes[1].text);
-    for (const auto& [windows, ports] : atBox) {
-        EXPECT_EQ(windows, 0);
-        EXPECT_EQ(ports, 0);
+    ASSERT_EQ(atBox.size(), 4u);
+    for (const AtBox& box : atBox) {
+        EXPECT_EQ(box.windows, 0);
+        EXPECT_EQ(box.ports, 0);
+        EXPECT_EQ(box.sent, 0u);
     }
     // The other commands show no box.
     for (const char* item : {"mnucueEx", "mnuOutputLevel", "mnuAbout", "mnuSelComPort", "mnuUtil10Alt"})
@@ -524,17 +492,15 @@ TEST_F(MainFormTest, FailedOpeningShowsOnlyTheComPortWindowAndTheCommandLoadsItA
     // The same command again: the COM port window goes, the opening is tried anew.
     fake.failingPorts.clear();
     QPointer<ChildForm> old = cue;
-    g_log.clear();
     ASSERT_TRUE(click("mnucueEx"));
-    EXPECT_TRUE(old.isNull());
-    EXPECT_EQ(g_log, (QStringList{"unload cue", "load cue", "request cue", "own disabled cue"}));
+    EXPECT_TRUE(old.isNull());  // unloaded and gone; a new window loaded
+    EXPECT_EQ(fake.wire.entries(), Entries{"[010501<CR>"});
     EXPECT_EQ(form("mnuSelComPort"), nullptr);
     EXPECT_TRUE(visible(form("mnucueEx")));
     EXPECT_TRUE(enabled("mnuSelComPort"));
     EXPECT_FALSE(enabled("mnucueEx"));
     EXPECT_EQ(main->loadedForms().size(), 1);
     EXPECT_EQ(fake.openPortCount(), 1);
-    EXPECT_EQ(fake.wire.frames().back(), "[010501<CR>");
 }
 
 TEST_F(MainFormTest, AnySequenceOfCommandsKeepsOneConsoleWindowAndOnePort) {
@@ -634,18 +600,18 @@ TEST_F(MainFormTest, AboutOpensTopLeftDisablesItsItemAndTheCloseBoxEnablesIt) {
 TEST_F(MainFormTest, CloseBoxOfAConsoleWindowRunsItsUnloadOnce) {
     identify(1);
     ASSERT_TRUE(click("mnucueEx"));
-    auto* cue = form<TestConsoleWindow>("mnucueEx");
-    int* unloads = &cue->unloads;
-    QPointer<TestConsoleWindow> guard = cue;
+    ChildForm* cue = form("mnucueEx");
+    ASSERT_NE(cue, nullptr);
+    EXPECT_TRUE(fake.hourglass());  // waiting for the read-back
+    fake.pointerHistory.clear();
     cue->frame()->close();
-    EXPECT_EQ(*unloads, 1);
+    // Its unload ran: the pointer restored, its item enabled, its port closed.
+    EXPECT_EQ(fake.pointerHistory, std::vector<bool>{false});
     EXPECT_TRUE(enabled("mnucueEx"));
     EXPECT_EQ(fake.openPortCount(), 0);
     EXPECT_TRUE(main->loadedForms().isEmpty());
     main->close();  // nothing left to unload: no second unload
-    if (guard) {
-        EXPECT_EQ(guard->unloads, 1);
-    }
+    EXPECT_EQ(fake.pointerHistory, std::vector<bool>{false});
 }
 
 // ---- COM port window in the main window --------------------------------------------
@@ -788,9 +754,15 @@ TEST_F(MainFormTest, ClosingTheMainWindowUnloadsEveryWindowHiddenOnesIncluded) {
     identify(1);
     fake.failingPorts = {1};
     ASSERT_TRUE(click("mnucueEx"));
-    g_log.clear();
+    QPointer<ChildForm> cue = form("mnucueEx"), comPort = form("mnuSelComPort");
+    ASSERT_TRUE(cue && comPort);
+    fake.pointerHistory.clear();
     main->close();
-    EXPECT_EQ(g_log, QStringList{"unload cue"});
     EXPECT_TRUE(main->loadedForms().isEmpty());
+    EXPECT_TRUE(cue.isNull());
+    EXPECT_TRUE(comPort.isNull());
+    // The cue window's unload restored the pointer, the COM port window's
+    // enabled its item.
+    EXPECT_EQ(fake.pointerHistory, std::vector<bool>{false});
     EXPECT_TRUE(enabled("mnuSelComPort"));
 }

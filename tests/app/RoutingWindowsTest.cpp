@@ -1,11 +1,7 @@
 // The routing windows reached through the main window's menus.
 
 #include "FakePlatform.h"
-#include "app/MainForm.h"
-#include "link/ChildForm.h"
-#include "link/FormCatalog.h"
-#include "link/MainWindowHooks.h"
-#include "link/ModuleVariables.h"
+#include "MainFormFixture.h"
 #include "platform/Layout.h"
 #include "routing/RoutingForms.h"
 #include "routing/UtilityBusRoutingForm.h"
@@ -21,22 +17,10 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class RoutingWindowsTest : public ::testing::Test {
+class RoutingWindowsTest : public MainFormFixture {
 protected:
-    void SetUp() override {
-        Module1::reset();
-        Module1::setConsole(1);
-        qk::registerRoutingForms();
-        main = std::make_unique<MainForm>();
-        main->show();
-        for (const QString& name : qk::ConsoleMenus()) main->setMenuEnabled(name, true);
-    }
-    void TearDown() override {
-        main.reset();
-        for (const QString& item : qk::registeredMenuItems()) qk::registerForm(item, {});
-    }
+    RoutingWindowsTest() : MainFormFixture(1, qk::registerRoutingForms) {}
     fakes::FakePlatform fake;
-    std::unique_ptr<MainForm> main;
 };
 
 TEST_F(RoutingWindowsTest, EachCommandLoadsItsOwnInstanceAndOnlyOneIsLoaded) {

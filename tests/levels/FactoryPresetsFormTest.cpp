@@ -3,10 +3,10 @@
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
+#include "MainFormFixture.h"
 #include "RecordedBoxes.h"
 #include "WatchedPause.h"
 #include "WindowTest.h"
-#include "app/MainForm.h"
 #include "levels/CueExclusiveForm.h"
 #include "levels/FactoryPresetsForm.h"
 #include "levels/PreFaderLevelsForm.h"
@@ -353,36 +353,37 @@ TEST_F(FactoryWindow, OtherLinesAreDroppedUnread) {
 
 // ---- through the main window's menus ------------------------------------------------
 
+namespace {
+
+class FactoryPresetsCommand : public MainFormFixture {
+protected:
+    FactoryPresetsCommand() : MainFormFixture(1, registerLevelForms) {}
+    fakes::FakePlatform fake;
+};
+
+}  // namespace
+
 // The reminder comes with the cue window already closed and no port open;
 // then the factory presets window opens and takes its item.
-TEST(FactoryPresetsCommand, ClosesTheCueWindowShowsTheReminderThenOpensTheWindow) {
-    fakes::FakePlatform fake;
-    Module1::reset();
-    Module1::setConsole(1);
-    registerLevelForms();
-    MainForm main;
-    main.show();
-    for (const QString& name : ConsoleMenus()) main.setMenuEnabled(name, true);
-    auto item = [&](const char* name) { return main.menuAction(QString::fromLatin1(name)); };
+TEST_F(FactoryPresetsCommand, ClosesTheCueWindowShowsTheReminderThenOpensTheWindow) {
+    auto item = [&](const char* name) { return main->menuAction(QString::fromLatin1(name)); };
 
-    ASSERT_TRUE(main.clickMenu(QStringLiteral("mnucueEx")));
-    ASSERT_TRUE(dynamic_cast<CueExclusiveForm*>(main.loadedForm(QStringLiteral("mnucueEx"))));
+    ASSERT_TRUE(openFromMenu<CueExclusiveForm>("mnucueEx"));
     EXPECT_FALSE(item("mnucueEx")->isEnabled());
     EXPECT_EQ(fake.wire.entries(), Entries{"[010501<CR>"});
 
     std::vector<std::pair<qsizetype, int>> atBox;  // loaded windows, open ports
     fake.whileBoxOpen = [&](const fakes::RecordedBox&) {
-        atBox.emplace_back(main.loadedForms().size(), fake.openPortCount());
+        atBox.emplace_back(main->loadedForms().size(), fake.openPortCount());
     };
     fake.wire.clear();
-    ASSERT_TRUE(main.clickMenu(QStringLiteral("mnuFactoryPresets")));
+    auto* form = openFromMenu<FactoryPresetsForm>("mnuFactoryPresets");
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].text, "Select which elements to reset to factory presets.");
     EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::None);
     EXPECT_TRUE(fake.boxes[0].title.isEmpty());
     EXPECT_EQ(atBox, (std::vector<std::pair<qsizetype, int>>{{0, 0}}));
 
-    auto* form = dynamic_cast<FactoryPresetsForm*>(main.loadedForm(QStringLiteral("mnuFactoryPresets")));
     ASSERT_TRUE(form);
     EXPECT_TRUE(form->formVisible());
     EXPECT_EQ(fake.openPortCount(), 1);
@@ -390,8 +391,6 @@ TEST(FactoryPresetsCommand, ClosesTheCueWindowShowsTheReminderThenOpensTheWindow
     EXPECT_FALSE(item("mnuFactoryPresets")->isEnabled());
     EXPECT_FALSE(fake.hourglass());
     EXPECT_TRUE(fake.wire.entries().empty());
-    main.unloadAll();
-    Module1::reset();
 }
 
 // ---- against the simulator ------------------------------------------------------

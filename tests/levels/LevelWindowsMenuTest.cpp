@@ -1,12 +1,8 @@
 // The level windows reached through the main window's menus.
 
 #include "FakePlatform.h"
-#include "app/MainForm.h"
+#include "MainFormFixture.h"
 #include "levels/LevelForms.h"
-#include "levels/LevelStrip.h"
-#include "link/FormCatalog.h"
-#include "link/MainWindowHooks.h"
-#include "link/ModuleVariables.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -15,23 +11,10 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class LevelWindowsMenuTest : public ::testing::Test {
+class LevelWindowsMenuTest : public MainFormFixture {
 protected:
-    void SetUp() override {
-        Module1::reset();
-        Module1::setConsole(5);
-        qk::registerLevelForms();
-        main = std::make_unique<MainForm>();
-        main->show();
-        for (const QString& name : qk::ConsoleMenus()) main->setMenuEnabled(name, true);
-    }
-    void TearDown() override {
-        main.reset();
-        for (const QString& item : qk::registeredMenuItems()) qk::registerForm(item, {});
-        Module1::reset();
-    }
+    LevelWindowsMenuTest() : MainFormFixture(5, qk::registerLevelForms) {}
     fakes::FakePlatform fake;
-    std::unique_ptr<MainForm> main;
 };
 
 TEST_F(LevelWindowsMenuTest, EachCommandOpensItsWindowAloneAndDisablesItsItem) {

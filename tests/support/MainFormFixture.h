@@ -1,7 +1,9 @@
 #pragma once
 // A test that opens windows through the main window's menus: the windows
-// registered, the main window shown with the console menus enabled, and all
-// of it undone after the test. Tests using it link qk_app.
+// registered, the main window shown, and all of it undone after the test.
+// Given a console, the test starts as after that console was identified (its
+// ID set, the console menus enabled); given 0, as the program starts, with no
+// console chosen. Tests using it link qk_app.
 
 #include "app/MainForm.h"
 #include "link/ChildForm.h"
@@ -21,11 +23,12 @@ protected:
 
     void SetUp() override {
         Module1::reset();
-        Module1::setConsole(consoleId_);
+        if (consoleId_ != 0) Module1::setConsole(consoleId_);
         registerForms_();
         main = std::make_unique<MainForm>();
-        main->show();
-        for (const QString& name : qk::ConsoleMenus()) main->setMenuEnabled(name, true);
+        main->show();  // child windows are visible only in a shown main window
+        if (consoleId_ != 0)
+            for (const QString& name : qk::ConsoleMenus()) main->setMenuEnabled(name, true);
     }
     void TearDown() override {
         main.reset();
@@ -33,11 +36,16 @@ protected:
         Module1::reset();
     }
 
+    // The loaded window of a menu item, as a `Form`, or null.
+    template <class Form = qk::ChildForm>
+    Form* form(const char* item) const {
+        return dynamic_cast<Form*>(main->loadedForm(QString::fromLatin1(item)));
+    }
     // Chooses the menu item; the window it opened, as a `Form`, or null.
     template <class Form>
     Form* openFromMenu(const char* item) {
         if (!main->clickMenu(QString::fromLatin1(item))) return nullptr;
-        return dynamic_cast<Form*>(main->loadedForm(QString::fromLatin1(item)));
+        return form<Form>(item);
     }
 
     std::unique_ptr<MainForm> main;
