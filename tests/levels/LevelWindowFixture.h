@@ -1,6 +1,6 @@
 #pragma once
 // Opens one level window at a time for console 5, as the main window does:
-// shown, then loaded; unloaded at the end of the test.
+// loaded, then shown unless its load hid it; unloaded at the end of the test.
 
 #include "levels/LevelStrip.h"
 #include "link/ModuleVariables.h"
@@ -30,8 +30,8 @@ protected:
         auto* window = new Form(std::forward<Args>(args)...);
         form.reset(window);
         form->setOwnMenuItem(&item);
-        form->show();
         form->load();
+        if (!form->hidItself()) form->show();
         return *window;
     }
     void close() {
