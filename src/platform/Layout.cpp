@@ -1,10 +1,10 @@
 #include "platform/Layout.h"
 
 #include <QComboBox>
-#include <QFrame>
-#include <QLabel>
 #include <QEvent>
+#include <QFrame>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QWidget>
