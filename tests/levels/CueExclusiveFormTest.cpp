@@ -8,7 +8,6 @@
 #include "levels/CueExclusiveForm.h"
 #include "platform/Layout.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QTest>
 #include <consolesim/scopedsimulator.h>
@@ -30,12 +29,8 @@ namespace {
 class CueWindow : public leveltest::WindowTest<CueExclusiveForm> {
 protected:
     void open(int consoleId = 5) {
-        if (form) form->unload();
         Module1::setConsole(consoleId);
-        form = std::make_unique<CueExclusiveForm>();
-        form->setOwnMenuItem(&item);
-        form->show();
-        form->load();
+        WindowTest::open();
     }
     // Console 5's reply for a channel.
     void reply(int channel, const char* flags) {
@@ -54,7 +49,6 @@ protected:
 
     fakes::FakePlatform fake;
     fakes::FakeMainWindow main;
-    QAction item{QStringLiteral("Cue Exclusive")};
 };
 
 const std::pair<bool, bool> kNone{false, false}, kA{true, false}, kB{false, true}, kBoth{true, true};
@@ -325,9 +319,7 @@ class CueOverTheLine : public leveltest::WindowTest<CueExclusiveForm> {
 protected:
     void open(int consoleId) {
         Module1::setConsole(consoleId);
-        form = std::make_unique<CueExclusiveForm>();
-        form->load();
-        form->showForm();
+        WindowTest::open();
     }
 
     consolesim::ScopedSimulator console{{5}};

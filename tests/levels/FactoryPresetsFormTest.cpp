@@ -12,7 +12,6 @@
 #include "levels/PreFaderLevelsForm.h"
 #include "platform/Layout.h"
 
-#include <QAction>
 #include <QTest>
 #include <consolesim/scopedsimulator.h>
 #include <gtest/gtest.h>
@@ -76,10 +75,7 @@ class FactoryWindow : public leveltest::WindowTest<FactoryPresetsForm> {
 protected:
     void open(int consoleId = 1) {
         Module1::setConsole(consoleId);
-        form = std::make_unique<FactoryPresetsForm>();
-        form->setOwnMenuItem(&item);
-        form->show();
-        form->load();
+        WindowTest::open();
     }
     void tick(std::initializer_list<int> boxes) {
         for (int i : boxes) click(form->box(i));
@@ -98,7 +94,6 @@ protected:
 
     fakes::FakePlatform fake;
     fakes::FakeMainWindow main;
-    QAction item{QStringLiteral("Return to Factory Presets")};
 };
 
 const std::vector<bool> kAll(10, true);
@@ -399,15 +394,7 @@ namespace {
 
 class FactoryOverTheLine : public leveltest::WindowTest<FactoryPresetsForm> {
 protected:
-    void SetUp() override {
-        WindowTest::SetUp();
-        Module1::setConsole(3);
-    }
-    void open() {
-        form = std::make_unique<FactoryPresetsForm>();
-        form->load();
-        form->showForm();
-    }
+    FactoryOverTheLine() : WindowTest(3) {}
     void tick(std::initializer_list<int> boxes) {
         for (int i : boxes) click(form->box(i));
     }

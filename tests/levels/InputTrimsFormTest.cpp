@@ -44,11 +44,7 @@ protected:
             delete made;
             throw std::runtime_error("the item opens no trim window");
         }
-        form.reset(window);
-        form->setOwnMenuItem(&item);
-        form->show();
-        form->load();
-        return *window;
+        return adopt(window);
     }
     InputTrimsForm& trims() const { return static_cast<InputTrimsForm&>(*form); }
 

@@ -1,43 +1,18 @@
 #pragma once
-// Opens one level window at a time for console 5, as the main window does:
-// loaded, then shown unless its load hid it; unloaded at the end of the test.
+// Opens one level window at a time for console 5 (see WindowFixture), with
+// what the layout tests of the strip windows share.
 
+#include "WindowFixture.h"
 #include "levels/LevelStrip.h"
-#include "link/ModuleVariables.h"
 #include "platform/Layout.h"
 
-#include <QAction>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <memory>
-#include <utility>
 
-class LevelWindowFixture : public ::testing::Test {
+class LevelWindowFixture : public WindowFixture<qk::LevelStripForm> {
 protected:
-    void SetUp() override {
-        Module1::reset();
-        Module1::setConsole(5);
-    }
-    void TearDown() override {
-        if (form) form->unload();
-        form.reset();
-        Module1::reset();
-    }
-
-    template <class Form, class... Args>
-    Form& open(Args&&... args) {
-        auto* window = new Form(std::forward<Args>(args)...);
-        form.reset(window);
-        form->setOwnMenuItem(&item);
-        form->load();
-        if (!form->hidItself()) form->show();
-        return *window;
-    }
-    void close() {
-        form->unload();
-        form.reset();
-    }
+    LevelWindowFixture() : WindowFixture(5) {}
 
     // Where a control stands in the window, and whether that is (left, top) in twips.
     QPoint placeOf(QWidget* w) const { return w->mapTo(form.get(), QPoint(0, 0)); }
@@ -58,7 +33,4 @@ protected:
             EXPECT_EQ(form->fader(s.strip)->size(), platform::twipsSize(375, 3975));
         }
     }
-
-    QAction item{QStringLiteral("item")};
-    std::unique_ptr<qk::LevelStripForm> form;
 };

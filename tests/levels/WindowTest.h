@@ -1,12 +1,11 @@
 #pragma once
-// What the tests of this folder's windows share: a fixture that owns the
-// window under test and unloads it at the end, and register codes as they
-// travel on the line.
+// What the tests of this folder's windows share: a fixture for the window
+// under test, and register codes as they travel on the line.
 
+#include "WindowFixture.h"
 #include "levels/LevelForms.h"
 #include "link/ChildForm.h"
 #include "link/FormCatalog.h"
-#include "link/ModuleVariables.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -25,14 +24,9 @@ inline std::string hexByte(int n) {
 }
 
 template <class Form>
-class WindowTest : public ::testing::Test {
+class WindowTest : public WindowFixture<Form> {
 protected:
-    void SetUp() override { Module1::reset(); }
-    void TearDown() override {
-        if (form) form->unload();
-        form.reset();
-        Module1::reset();
-    }
+    using WindowFixture<Form>::WindowFixture;
 
     // The window the catalogue makes for a menu item, not loaded; null when
     // the item opens none or another kind of window.
@@ -52,8 +46,6 @@ protected:
         QTest::mousePress(w, button, {}, at);
         QTest::mouseRelease(w, button, {}, at);
     }
-
-    std::unique_ptr<Form> form;
 };
 
 }  // namespace leveltest

@@ -4,10 +4,10 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
+#include "WindowFixture.h"
 #include "link/ChangeConsoleIdForm.h"
 #include "link/ModuleVariables.h"
 
-#include <QAction>
 #include <QLineEdit>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -20,15 +20,11 @@ namespace {
 const QStringList kUnloadItems{"mnuUtilBusBusses", "mnuEightPosSw", "mnuPreFaderLevel", "mnuOutputLevel",
                                "mnuChannelSets",   "mnucommunicate"};
 
-class ChangeConsoleIdFormTest : public ::testing::Test {
+class ChangeConsoleIdFormTest : public WindowFixture<ChangeConsoleIdForm> {
 public:
-    void SetUp() override { Module1::reset(); }
     void open(int consoleId) {
         Module1::setConsole(consoleId);
-        form = std::make_unique<ChangeConsoleIdForm>();
-        form->setOwnMenuItem(&item);
-        form->show();
-        form->load();
+        WindowFixture::open();
     }
     void change(int newId) {
         drive::clickEntry(form->list(), newId - 1);
@@ -46,8 +42,6 @@ public:
 
     fakes::FakePlatform fake;
     fakes::FakeMainWindow main;
-    QAction item{"Change Console ID"};
-    std::unique_ptr<ChangeConsoleIdForm> form;
 };
 
 TEST_F(ChangeConsoleIdFormTest, LoadShowsTheCurrentIdAndTheNewIdListAndSendsNothing) {

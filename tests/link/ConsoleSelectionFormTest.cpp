@@ -5,6 +5,7 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
+#include "WindowFixture.h"
 #include "link/ConsoleSelectionForm.h"
 #include "link/ModuleVariables.h"
 
@@ -21,13 +22,11 @@ const char* const kNotFound =
     "Console not found. Choose another console or press \"Selector\" buttons \"7\" and \"8\" on console "
     "together for 5 seconds.";
 
-class ConsoleSelectionFormTest : public ::testing::Test {
+class ConsoleSelectionFormTest : public WindowFixture<ConsoleSelectionForm> {
 protected:
     void SetUp() override {
-        Module1::reset();
-        form = std::make_unique<ConsoleSelectionForm>();
-        form->show();
-        form->load();
+        WindowFixture::SetUp();
+        open();
     }
     // Picks console `id` from the list and presses "Select".
     void select(int id) {
@@ -42,7 +41,6 @@ protected:
 
     fakes::FakePlatform fake;
     fakes::FakeMainWindow main;
-    std::unique_ptr<ConsoleSelectionForm> form;
 };
 
 TEST_F(ConsoleSelectionFormTest, LoadFillsTheListOpensThePortAndSendsNothing) {

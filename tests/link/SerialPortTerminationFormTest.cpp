@@ -5,10 +5,10 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
+#include "WindowFixture.h"
 #include "link/ModuleVariables.h"
 #include "link/SerialPortTerminationForm.h"
 
-#include <QAction>
 #include <gtest/gtest.h>
 
 using qk::SerialPortTerminationForm;
@@ -16,15 +16,11 @@ using Entries = std::vector<std::string>;
 
 namespace {
 
-class SerialPortTerminationFormTest : public ::testing::Test {
+class SerialPortTerminationFormTest : public WindowFixture<SerialPortTerminationForm> {
 protected:
-    void SetUp() override { Module1::reset(); }
     void open(int consoleId) {
         Module1::setConsole(consoleId);
-        form = std::make_unique<SerialPortTerminationForm>();
-        form->setOwnMenuItem(&item);
-        form->show();
-        form->load();
+        WindowFixture::open();
     }
     // Opened, with the console's flags read back.
     void openWith(int consoleId, const char* reply) {
@@ -38,8 +34,6 @@ protected:
 
     fakes::FakePlatform fake;
     fakes::FakeMainWindow main;
-    QAction item{"Serial Port Termination"};
-    std::unique_ptr<SerialPortTerminationForm> form;
 };
 
 TEST_F(SerialPortTerminationFormTest, LoadShowsTheHourglassReadsTheFlagsAndDisablesItsItem) {

@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "WindowFixture.h"
 #include "link/FormCatalog.h"
 #include "link/ModuleVariables.h"
 #include "routing/RoutingForms.h"
@@ -6,7 +7,6 @@
 #include "platform/RotatedLabel.h"
 #include "routing/UtilityBusRoutingForm.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -21,25 +21,12 @@ using Entries = std::vector<std::string>;
 
 namespace {
 
-class RoutingWindow : public ::testing::Test {
+class RoutingWindow : public WindowFixture<UtilityBusRoutingForm> {
 protected:
-    void SetUp() override {
-        Module1::reset();
-        Module1::setConsole(1);
-    }
-    void TearDown() override {
-        if (form) form->unload();
-        form.reset();
-        Module1::reset();
-    }
+    RoutingWindow() : WindowFixture(1) {}
 
     UtilityBusRoutingForm& open(const char* menuItem) {
-        const RoutingFormInstance* instance = routingFormInstance(QString::fromLatin1(menuItem));
-        form = std::make_unique<UtilityBusRoutingForm>(*instance);
-        form->setOwnMenuItem(&item);
-        form->load();
-        form->showForm();
-        return *form;
+        return WindowFixture::open(*routingFormInstance(QString::fromLatin1(menuItem)));
     }
 
     // A reply in the write layout for this window's command and bus.
@@ -75,8 +62,6 @@ protected:
     }
 
     fakes::FakePlatform fake;
-    QAction item{QStringLiteral("item")};
-    std::unique_ptr<UtilityBusRoutingForm> form;
 };
 
 std::string str(const QByteArray& b) { return b.toStdString(); }
@@ -150,6 +135,7 @@ TEST_F(RoutingWindow, PortThatCannotOpenSendsNothingAndTheWindowTakesNoEdit) {
     EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::None);
     EXPECT_TRUE(item.isEnabled());
     EXPECT_FALSE(fake.hourglass());
+    form->show();
 
     // Nothing has been read, so nothing takes an edit, and it all looks so.
     for (int k = 0; k < 16; ++k) {

@@ -3,6 +3,7 @@
 
 #include "FakeMainWindow.h"
 #include "RecordedBoxes.h"
+#include "WindowFixture.h"
 #include "link/ModuleVariables.h"
 #include "platform/Services.h"
 #include "routing/UtilityBusRoutingForm.h"
@@ -12,36 +13,23 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
 
 using namespace qk;
 using namespace std::chrono_literals;
 
 namespace {
 
-class RoutingOverTheLine : public ::testing::Test {
+class RoutingOverTheLine : public WindowFixture<UtilityBusRoutingForm> {
 protected:
-    void SetUp() override {
-        Module1::reset();
-        Module1::setConsole(1);
-    }
-    void TearDown() override {
-        if (form) form->unload();
-        form.reset();
-        Module1::reset();
-    }
+    RoutingOverTheLine() : WindowFixture(1) {}
 
     UtilityBusRoutingForm& open(const char* menuItem) {
-        form = std::make_unique<UtilityBusRoutingForm>(*routingFormInstance(QString::fromLatin1(menuItem)));
-        form->load();
-        form->showForm();
-        return *form;
+        return WindowFixture::open(*routingFormInstance(QString::fromLatin1(menuItem)));
     }
 
     consolesim::ScopedSimulator console{{1}};
     fakes::FakeMainWindow main;
     fakes::RecordedBoxes boxes;
-    std::unique_ptr<UtilityBusRoutingForm> form;
 };
 
 TEST_F(RoutingOverTheLine, RoadOfOneChange) {

@@ -5,6 +5,7 @@
 #include "FakeMainWindow.h"
 #include "RecordedBoxes.h"
 #include "WatchedSerial.h"
+#include "WindowFixture.h"
 #include "link/ModuleVariables.h"
 #include "switches/EightSwitchSetupForm.h"
 
@@ -13,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
 #include <string>
 
 using namespace std::chrono_literals;
@@ -21,35 +21,16 @@ using qk::EightSwitchSetupForm;
 
 namespace {
 
-class EightSwitchOverTheLine : public ::testing::Test {
+class EightSwitchOverTheLine : public WindowFixture<EightSwitchSetupForm> {
 protected:
-    void SetUp() override {
-        Module1::reset();
-        Module1::setConsole(5);
-    }
-    void TearDown() override {
-        close();
-        Module1::reset();
-    }
+    EightSwitchOverTheLine() : WindowFixture(5) {}
 
-    EightSwitchSetupForm& open() {
-        close();
-        form = std::make_unique<EightSwitchSetupForm>();
-        form->show();
-        form->load();
-        return *form;
-    }
-    void close() {
-        if (form) form->unload();
-        form.reset();
-    }
     std::string grouping() const { return view::grouping(*form); }
     std::string frames() const { return view::frames(*form); }
 
     consolesim::ScopedSimulator console{{5}};
     fakes::FakeMainWindow main;
     fakes::RecordedBoxes boxes;
-    std::unique_ptr<EightSwitchSetupForm> form;
 };
 
 TEST_F(EightSwitchOverTheLine, TheWindowReadsTheRegisterAndShowsIt) {

@@ -5,16 +5,15 @@
 #include "EightSwitchView.h"
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
+#include "WindowFixture.h"
 #include "link/ModuleVariables.h"
 #include "link/Numeric.h"
 #include "platform/Layout.h"
 #include "switches/EightSwitchSetupForm.h"
 
-#include <QAction>
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,22 +22,11 @@ using Entries = std::vector<std::string>;
 
 namespace {
 
-class EightSwitchSetupFormTest : public ::testing::Test {
+class EightSwitchSetupFormTest : public WindowFixture<EightSwitchSetupForm> {
 protected:
-    void SetUp() override { Module1::reset(); }
-    void TearDown() override {
-        if (form) form->unload();
-        form.reset();
-        Module1::reset();
-    }
-
     void open(int consoleId = 5) {
-        if (form) form->unload();
         Module1::setConsole(consoleId);
-        form = std::make_unique<EightSwitchSetupForm>();
-        form->setOwnMenuItem(&item);
-        form->show();
-        form->load();
+        WindowFixture::open();
     }
     // Opened, with the register "0A" read back as `payload`.
     void openWith(const char* payload, int consoleId = 5) {
@@ -82,8 +70,6 @@ protected:
 
     fakes::FakePlatform fake;
     fakes::FakeMainWindow main;
-    QAction item{"Eight Position Switch Function"};
-    std::unique_ptr<EightSwitchSetupForm> form;
 };
 
 // ---- window, load and unload ------------------------------------------------------

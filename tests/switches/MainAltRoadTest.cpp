@@ -4,6 +4,7 @@
 #include "FakeMainWindow.h"
 #include "MainAltDriver.h"
 #include "RecordedBoxes.h"
+#include "WindowFixture.h"
 #include "link/ModuleVariables.h"
 #include "link/Numeric.h"
 #include "switches/MainAltSelectForm.h"
@@ -13,7 +14,6 @@
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,27 +27,14 @@ namespace {
 
 std::string code(int bus) { return HexByte(bus).toStdString(); }
 
-class MainAltOverTheLine : public ::testing::Test {
+class MainAltOverTheLine : public WindowFixture<MainAltSelectForm> {
 protected:
-    void SetUp() override { Module1::reset(); }
-    void TearDown() override {
-        close();
-        Module1::reset();
-    }
-
     // Opens the window for `console` and waits for the whole read.
     MainAltSelectForm& open(int console) {
-        close();
         Module1::setConsole(console);
-        form = std::make_unique<MainAltSelectForm>();
-        form->load();
-        form->showForm();
+        WindowFixture::open();
         EXPECT_TRUE(consolesim::waitFor([&] { return form->readComplete(); }));
         return *form;
-    }
-    void close() {
-        if (form) form->unload();
-        form.reset();
     }
 
     // Does `action` and waits for the one frame it sends; checks that the
@@ -67,7 +54,6 @@ protected:
     consolesim::ScopedSimulator console{{5, 200, 16, 1, 255}};
     fakes::FakeMainWindow main;
     fakes::RecordedBoxes boxes;
-    std::unique_ptr<MainAltSelectForm> form;
 };
 
 }  // namespace

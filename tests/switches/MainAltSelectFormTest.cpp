@@ -3,12 +3,12 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "MainAltDriver.h"
+#include "WindowFixture.h"
 #include "link/ModuleVariables.h"
 #include "link/Numeric.h"
 #include "platform/Layout.h"
 #include "switches/MainAltSelectForm.h"
 
-#include <QAction>
 #include <QLabel>
 #include <gtest/gtest.h>
 
@@ -29,25 +29,10 @@ constexpr int kBuses = MainAltSelectForm::kBuses;
 
 std::string code(int bus) { return HexByte(bus).toStdString(); }
 
-class MainAltWindow : public ::testing::Test {
+class MainAltWindow : public WindowFixture<MainAltSelectForm> {
 protected:
-    void SetUp() override {
-        Module1::reset();
-        Module1::setConsole(5);
-    }
-    void TearDown() override {
-        if (form) form->unload();
-        form.reset();
-        Module1::reset();
-    }
+    MainAltWindow() : WindowFixture(5) {}
 
-    MainAltSelectForm& open() {
-        form = std::make_unique<MainAltSelectForm>();
-        form->setOwnMenuItem(&item);
-        form->load();
-        form->showForm();
-        return *form;
-    }
     void deliver(const std::string& text) { fake.port()->deliver(QByteArray::fromStdString(text)); }
 
     // Answers the whole read: the eight-switch setup, then each bus's switch
@@ -80,8 +65,6 @@ protected:
 
     fakes::FakePlatform fake;
     fakes::FakeMainWindow main;
-    QAction item{QStringLiteral("Main/Alt Select")};
-    std::unique_ptr<MainAltSelectForm> form;
 };
 
 }  // namespace
@@ -176,6 +159,7 @@ TEST_F(MainAltWindow, LayoutFollowsTheDesignAndScalesWithTheWindow) {
 
 TEST_F(MainAltWindow, PortThatCannotOpenSendsNothingAndTheWindowTakesNoEdit) {
     fake.failingPorts.insert(1);
+    // Shown before its load, so that the failed load is seen to hide it.
     form = std::make_unique<MainAltSelectForm>();
     form->setOwnMenuItem(&item);
     form->showForm();

@@ -1,0 +1,56 @@
+#pragma once
+// One window under test, held in `form` as a `Base`, opened as the main window
+// opens it: given its own menu item `item`, loaded, then shown unless its load
+// hid it. The module variables start reset (with the console given, if any); a
+// window still open at the end is unloaded before it is destroyed.
+
+#include "link/ChildForm.h"
+#include "link/ModuleVariables.h"
+
+#include <QAction>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <utility>
+
+template <class Base>
+class WindowFixture : public ::testing::Test {
+protected:
+    explicit WindowFixture(int consoleId = 0) : consoleId_(consoleId) {}
+
+    void SetUp() override {
+        Module1::reset();
+        if (consoleId_ != 0) Module1::setConsole(consoleId_);
+    }
+    void TearDown() override {
+        close();
+        Module1::reset();
+    }
+
+    // Closes the window open before, then opens a `Form` made from `args`.
+    template <class Form = Base, class... Args>
+    Form& open(Args&&... args) {
+        close();
+        return adopt(new Form(std::forward<Args>(args)...));
+    }
+    // The same for a window made elsewhere (by the catalogue, say).
+    template <class Form>
+    Form& adopt(Form* window) {
+        close();
+        form.reset(window);
+        form->setOwnMenuItem(&item);
+        form->load();
+        if (!form->hidItself()) form->showForm();
+        return *window;
+    }
+    void close() {
+        if (form) form->unload();
+        form.reset();
+    }
+
+    QAction item{QStringLiteral("item")};
+    std::unique_ptr<Base> form;
+
+private:
+    int consoleId_;
+};
