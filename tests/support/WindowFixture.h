@@ -1,8 +1,7 @@
 #pragma once
-// One window under test, held in `form` as a `Base`, opened as the main window
-// opens it: given its own menu item `item`, loaded, then shown unless its load
-// hid it. The module variables start reset (with the console given, if any); a
-// window still open at the end is unloaded before it is destroyed.
+// One window under test in `form`, opened as the main window opens it: given
+// its own menu item `item`, loaded, then shown unless its load hid it. Module
+// variables reset (console set if given); the window is unloaded at the end.
 
 #include "link/ChildForm.h"
 #include "link/ModuleVariables.h"
