@@ -1,7 +1,9 @@
 #pragma once
 // One window under test in `form`, opened as the main window opens it: given
-// its own menu item `item`, loaded, then shown unless its load hid it. Module
-// variables reset (console set if given); the window is unloaded at the end.
+// its own menu item `item`, loaded, then shown unless its load hid it. It
+// stands away from the top left corner before its load, so a load that does
+// not put it there shows. Module variables reset (console set if given); the
+// window is unloaded at the end.
 
 #include "link/ChildForm.h"
 #include "link/ModuleVariables.h"
@@ -38,6 +40,7 @@ protected:
         close();
         form.reset(window);
         form->setOwnMenuItem(&item);
+        form->frame()->move(kAwayFromCorner);
         form->load();
         if (!form->hidItself()) form->showForm();
         return *window;
@@ -51,5 +54,6 @@ protected:
     std::unique_ptr<Base> form;
 
 private:
+    static constexpr QPoint kAwayFromCorner{40, 30};
     int consoleId_;
 };
