@@ -37,8 +37,9 @@ public:
 
     const QString& text() const { return text_; }
     int p() const { return p_; }
-    // The `width` characters at p+k; what lies past the end of the text is not
-    // there, so a field past the end is empty.
+    // The `width` characters at p+k. The line ends with its carriage return:
+    // what follows it, or the end of the text, is not there, so a field past
+    // the end is empty.
     QString field(int k, int width) const;
     // A field read as base-16 digits; empty or invalid text reads as 0.
     int hexField(int k, int width) const;
@@ -50,6 +51,7 @@ public:
 private:
     QString text_;
     int p_;
+    qsizetype end_;  // just past the line's carriage return
 };
 
 }  // namespace qk

@@ -71,18 +71,6 @@ const ModeRow kModes[] = {
 
 constexpr int kBuses = kUtilityBuses;
 
-// The character at p+k of a reply, only where the line has a "[" and the
-// place lies before its carriage return.
-QString charAt(const ReplyLine& line, int k) {
-    const QString& text = line.text();
-    if (line.p() < 0) return {};
-    qsizetype end = text.indexOf(QLatin1Char('\r'));
-    if (end < 0) end = text.size();
-    const qsizetype at = qsizetype(line.p()) + k;
-    if (at >= end) return {};
-    return text.mid(at, 1);
-}
-
 // A digit of the momentary mask: one upper-case hexadecimal digit.
 std::optional<int> maskDigit(const QString& c) {
     if (!IsHexDigits(c, 1)) return std::nullopt;
@@ -193,10 +181,10 @@ void EightSwitchSetupForm::unload() {
 // ---- read-back -----------------------------------------------------------------
 
 void EightSwitchSetupForm::lineReceived(const ReplyLine& line) {
-    if (charAt(line, 3) + charAt(line, 4) != Command::EightSwitchSetup) return;
-    const std::optional<int> low = maskDigit(charAt(line, 6));   // switches 1 to 4
-    const std::optional<int> high = maskDigit(charAt(line, 5));  // switches 5 to 8
-    const ModeRow* mode = modeRow(charAt(line, 8));
+    if (line.echo() != Command::EightSwitchSetup) return;
+    const std::optional<int> low = maskDigit(line.field(6, 1));   // switches 1 to 4
+    const std::optional<int> high = maskDigit(line.field(5, 1));  // switches 5 to 8
+    const ModeRow* mode = modeRow(line.field(8, 1));
     auto setTypes = [this](int firstSwitch, int digit) {
         for (int b = 0; b < 4; ++b) {
             const int sw = firstSwitch + b;

@@ -17,6 +17,10 @@ TEST(ReplyLineTest, FieldsCountFromTheFirstBracketAndStopAtTheEnd) {
     EXPECT_FALSE(line.isHexField(7, 2));
     EXPECT_TRUE(line.field(8, 2).isEmpty());
     EXPECT_TRUE(line.field(1000, 4).isEmpty());
+    // The line ends with its carriage return: nothing is read from the next.
+    const ReplyLine two(QStringLiteral("[050501\r2[050502\r"));
+    EXPECT_EQ(two.field(7, 2), QStringLiteral("\r"));
+    EXPECT_TRUE(two.field(8, 1).isEmpty());
 }
 
 TEST(ReplyLineTest, WithoutBracketFieldsCountFromBeforeTheFirstCharacter) {
