@@ -5,6 +5,7 @@
 // either of its boxes.
 
 #include "link/ChildForm.h"
+#include "link/ConsoleFrame.h"
 #include "link/ConsoleLink.h"
 #include "link/ReadChain.h"
 #include "platform/MouseOnlyControl.h"
@@ -14,18 +15,12 @@
 
 namespace qk {
 
-constexpr int kCueChannels = 24;
+constexpr int kCueChannels = kChannels;
 constexpr int kCueBoxes = 2 * kCueChannels;
 
 // The flags of one channel as written: "00", "02" (input A), "08" (input B)
 // or "0A" (both).
 QString CueExclusiveFlags(bool inputA, bool inputB);
-
-// A cue box: it takes no focus and no keyboard toggle.
-class CueExclusiveBox : public platform::MouseOnlyCheckBox {
-public:
-    using MouseOnlyControl::MouseOnlyControl;
-};
 
 class CueExclusiveForm : public ChildForm {
     Q_OBJECT
@@ -58,7 +53,7 @@ private:
 
     ConsoleLink link_{this, RefusalForm::Full};
     ReadChain chain_;
-    std::array<CueExclusiveBox*, kCueBoxes> chkCueEx_{};
+    std::array<platform::MouseOnlyCheckBox*, kCueBoxes> chkCueEx_{};
     std::array<bool, kCueChannels> read_{};
 };
 

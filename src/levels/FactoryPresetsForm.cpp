@@ -81,7 +81,7 @@ FactoryPresetsForm::FactoryPresetsForm(QWidget* parent) : ChildForm(parent) {
 void FactoryPresetsForm::layOut() {
     setFont(platform::arialFont(9.75, true));
     for (int i = 0; i < kFactoryElements; ++i) {
-        auto* chk = new FactoryElementBox([this] { return !link_.refused(); }, [this, i] { check1MouseUp(i); }, this);
+        auto* chk = new platform::MouseOnlyCheckBox([this] { return !link_.refused(); }, [this, i] { check1MouseUp(i); }, this);
         chk->setObjectName(QStringLiteral("Check1_%1").arg(i));
         chk->setText(QString::fromLatin1(kBoxes[i].caption));
         platform::placeTwips(chk, kBoxes[i].left, kBoxes[i].top, 3975, 255);
@@ -143,7 +143,7 @@ void FactoryPresetsForm::command1Click() {
         check1_[e]->repaint();
     }
 
-    for (FactoryElementBox* chk : check1_) chk->setEnabled(true);
+    for (QCheckBox* chk : check1_) chk->setEnabled(true);
     command1_->setText(QStringLiteral("Proceed"));
     command1_->setEnabled(true);
     platform::restoreDefaultPointer();

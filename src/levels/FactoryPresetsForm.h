@@ -26,12 +26,6 @@ constexpr int kEightSwitchElement = 8;
 // The frames of element 0..9 in sending order, for the console chosen last.
 QList<QByteArray> FactoryElementFrames(int element);
 
-// An element box: it takes no focus and no keyboard toggle.
-class FactoryElementBox : public platform::MouseOnlyCheckBox {
-public:
-    using MouseOnlyControl::MouseOnlyControl;
-};
-
 class FactoryPresetsForm : public ChildForm {
     Q_OBJECT
 public:
@@ -55,7 +49,7 @@ private:
     // Click of Command1: the factory sequence.
     void command1Click();
 
-    std::array<FactoryElementBox*, kFactoryElements> check1_{};
+    std::array<platform::MouseOnlyCheckBox*, kFactoryElements> check1_{};
     QPushButton* command1_ = nullptr;
     ConsoleLink link_{this, RefusalForm::Full};
 };

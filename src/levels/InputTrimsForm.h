@@ -6,12 +6,13 @@
 // second, and every write carries both.
 
 #include "levels/LevelStrip.h"
+#include "link/ConsoleFrame.h"
 
 #include <array>
 
 namespace qk {
 
-constexpr int kTrimChannels = 24;
+constexpr int kTrimChannels = kChannels;
 
 struct TrimsFormInstance {
     const char* form;      // "Form7" or "Form12"

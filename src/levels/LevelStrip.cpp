@@ -1,5 +1,6 @@
 #include "levels/LevelStrip.h"
 
+#include "link/ConsoleFrame.h"
 #include "platform/Layout.h"
 #include "platform/Services.h"
 
@@ -26,7 +27,7 @@ constexpr int kFaderHeight = 3975;
 // The two-row windows.
 constexpr int kTwoRowWidth = 17610;
 constexpr int kTwoRowHeight = 13125;
-constexpr int kTwoRowChannels = 24;
+constexpr int kTwoRowChannels = kChannels;
 constexpr int kStripLeft = 120;
 constexpr int kStripPitch = 720;
 
