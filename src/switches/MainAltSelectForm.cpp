@@ -39,7 +39,7 @@ QStringList listEntries(int k) {
     switch (k) {
         case 0: {
             QStringList entries{QStringLiteral("Select Channel")};
-            for (int channel = 1; channel <= 24; ++channel) entries << QStringLiteral("Channel %1").arg(channel);
+            for (int channel = 1; channel <= kChannels; ++channel) entries << QStringLiteral("Channel %1").arg(channel);
             return entries;
         }
         case 1: return {"Select Input A/B", "Input A", "Input B", "Input A or B"};
