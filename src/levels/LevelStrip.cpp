@@ -35,7 +35,8 @@ constexpr int kStripPitch = 720;
 
 // ---- fader ----------------------------------------------------------------------
 
-Fader::Fader(int top, int bottom, QWidget* parent) : QScrollBar(Qt::Vertical, parent), top_(top), bottom_(bottom) {
+Fader::Fader(int top, int bottom, QWidget* parent)
+    : WheelPassing(Qt::Vertical, parent), top_(top), bottom_(bottom) {
     // The bar itself counts 0 at its upper end.
     setRange(0, std::abs(bottom - top));
     setSingleStep(1);

@@ -9,6 +9,7 @@
 #include "link/ConsoleLink.h"
 #include "link/ReadChain.h"
 #include "platform/GuardedTimer.h"
+#include "platform/WheelPassing.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -25,8 +26,9 @@ namespace qk {
 // `bottom` at its lower end, in either order. `changed` is its Change event
 // (a step by arrow, trough or key, a released thumb, or a position set by the
 // window); `scrolled` is its Scroll event (the thumb being dragged). Setting
-// the position never raises `scrolled`.
-class Fader : public QScrollBar {
+// the position never raises `scrolled`. The wheel leaves it alone and scrolls
+// what is around it.
+class Fader : public platform::WheelPassing<QScrollBar> {
     Q_OBJECT
 public:
     Fader(int top, int bottom, QWidget* parent);

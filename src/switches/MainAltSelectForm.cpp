@@ -5,6 +5,7 @@
 #include "platform/Layout.h"
 #include "platform/MouseOnlyControl.h"
 #include "platform/Services.h"
+#include "platform/WheelPassing.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,7 +104,8 @@ void MainAltSelectForm::layOut() {
         platform::placeTwipsInFrame(frame, caption, 120, 120, 1455, 255);
 
         for (int k = 0; k < kLists; ++k) {
-            auto* list = new QComboBox(frame);
+            // The wheel scrolls the main window's area, never the pick.
+            auto* list = new platform::WheelPassing<QComboBox>(frame);
             list->setObjectName(QStringLiteral("Combo%1_%2").arg(bus).arg(k));
             list->setFont(platform::arialFont(9.75, true));
             list->addItems(listEntries(k));

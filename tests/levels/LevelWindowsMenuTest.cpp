@@ -2,8 +2,13 @@
 
 #include "FakePlatform.h"
 #include "MainFormFixture.h"
+#include "WheelDrive.h"
 #include "levels/LevelForms.h"
+#include "levels/LevelStrip.h"
 
+#include <QMdiArea>
+#include <QScrollBar>
+#include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -14,7 +19,33 @@ namespace {
 class LevelWindowsMenuTest : public MainFormFixture {
 protected:
     LevelWindowsMenuTest() : MainFormFixture(5, qk::registerLevelForms) {}
+
+    // Answers every read request of the window's walk with `value`, then
+    // forgets what went over the wire.
+    void answerWalk(qk::LevelStripForm* form, const std::string& value) {
+        for (int reply = 0; reply < 100 && !form->walkFinished(); ++reply) {
+            std::string request = fake.wire.frames().back();
+            request.resize(request.size() - 4);  // "<CR>"
+            fake.port()->deliver(QByteArray::fromStdString(request + value + "\r"));
+        }
+        ASSERT_TRUE(form->walkFinished());
+        fake.wire.clear();
+    }
+
     fakes::FakePlatform fake;
+};
+
+// The level windows, each with a strip that stays in view while the area
+// scrolls, and the value that its walk reads for every register.
+const struct {
+    const char* item;
+    int strip;
+    std::string value;
+} kLevelWindows[] = {
+    {"mnuPreFaderLevel", 30, "4000"},
+    {"mnuOutputLevel", 7, "4000"},
+    {"mnuChanInputATrims", 30, "8080"},
+    {"mnuChanInputBTrims", 40, "8080"},
 };
 
 TEST_F(LevelWindowsMenuTest, EachCommandOpensItsWindowAloneAndDisablesItsItem) {
@@ -69,6 +100,37 @@ TEST_F(LevelWindowsMenuTest, ARefusalLeavesNoLevelWindowToOpen) {
     EXPECT_FALSE(main->menuReachable(QStringLiteral("mnuOutputLevel")));
     EXPECT_EQ(fake.openPortCount(), 0);
     EXPECT_FALSE(main->loadedForm(QStringLiteral("mnuOutputLevel"))->formVisible());
+}
+
+// At the main window's start size every level window is taller than its
+// area, and the wheel is how the user brings the lower strips into view.
+TEST_F(LevelWindowsMenuTest, TheWheelOverAFaderScrollsTheAreaAndMovesNoFader) {
+    QScrollBar* area = main->mdiArea()->verticalScrollBar();
+    for (const auto& window : kLevelWindows) {
+        SCOPED_TRACE(window.item);
+        qk::LevelStripForm* form = openFromMenu<qk::LevelStripForm>(window.item);
+        ASSERT_TRUE(form);
+        answerWalk(form, window.value);
+        qk::Fader* fader = form->fader(window.strip);
+        ASSERT_TRUE(fader->isEnabled());
+        const int position = fader->position();
+        ASSERT_GT(area->maximum(), 0);
+        area->setValue(0);
+
+        for (int notch = 0; notch < 5; ++notch)
+            ASSERT_EQ(drive::wheelNotch(fader, fader->rect().center(), false), fader);
+        EXPECT_GT(area->value(), 0);
+        const int scrolled = area->value();
+        ASSERT_EQ(drive::wheelNotch(fader, fader->rect().center(), true), fader);
+        EXPECT_LT(area->value(), scrolled);
+
+        EXPECT_EQ(fader->position(), position);
+        EXPECT_TRUE(fake.wire.entries().empty());
+        // A key still steps it, and writes.
+        QTest::keyClick(fader, Qt::Key_Down);
+        EXPECT_NE(fader->position(), position);
+        EXPECT_EQ(fake.wire.frames().size(), 1u);
+    }
 }
 
 }  // namespace

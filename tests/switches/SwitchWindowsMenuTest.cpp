@@ -2,7 +2,9 @@
 // the main window's menu commands.
 
 #include "FakePlatform.h"
+#include "MainAltDriver.h"
 #include "MainFormFixture.h"
+#include "WheelDrive.h"
 #include "platform/Layout.h"
 #include "switches/EightSwitchSetupForm.h"
 #include "switches/MainAltSelectForm.h"
@@ -11,11 +13,13 @@
 #include <QAction>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollBar>
 #include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
 using Entries = std::vector<std::string>;
+using Strings = std::vector<std::string>;
 
 namespace {
 
@@ -112,6 +116,42 @@ TEST_F(SwitchWindowsMenuTest, TheMainAltCommandRemindsFirstThenOpensTheWindowAtT
         fake.wire.clear();
         loadedAtBox.clear();
     }
+}
+
+// In a main window smaller than the main/alt window the area scrolls, and the
+// wheel over the lists and boxes of a row scrolls it as over the background.
+TEST_F(SwitchWindowsMenuTest, TheWheelOverTheMainAltControlsScrollsTheAreaAndChangesNothing) {
+    main->resize(1000, 450);
+    auto* form = openFromMenu<qk::MainAltSelectForm>("mnuMainAltSel");
+    ASSERT_TRUE(form);
+    auto code = [](int bus) { return QByteArray::number(bus, 16).toUpper().rightJustified(2, '0'); };
+    fake.port()->deliver("[010A0000\r");
+    for (int bus = 1; bus <= qk::MainAltSelectForm::kBuses; ++bus) fake.port()->deliver("[0106" + code(bus) + "00\r");
+    for (int bus = 1; bus <= qk::MainAltSelectForm::kBuses; ++bus)
+        fake.port()->deliver("[0107" + code(bus) + "0C2A\r");
+    ASSERT_TRUE(form->conditionsRead(10));
+    const Strings row3{"Channel 12", "Input B", "Cue On", "Channel On"};
+    ASSERT_EQ(drive::shown(*form, 3), row3);
+    fake.wire.clear();
+
+    QScrollBar* area = main->mdiArea()->verticalScrollBar();
+    ASSERT_GT(area->maximum(), 0);
+    QWidget* const controls[] = {form->list(3, 0), form->list(3, 2), form->list(3, 3), form->box(3, 4)};
+    for (QWidget* control : controls) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        area->setValue(0);
+        for (int notch = 0; notch < 3; ++notch)
+            ASSERT_EQ(drive::wheelNotch(control, control->rect().center(), false), control);
+        EXPECT_GT(area->value(), 0);
+        const int scrolled = area->value();
+        ASSERT_EQ(drive::wheelNotch(control, control->rect().center(), true), control);
+        EXPECT_LT(area->value(), scrolled);
+        // Nor does the wheel give it the focus, for the next key to change it.
+        EXPECT_NE(main->focusWidget(), control);
+    }
+    EXPECT_EQ(drive::shown(*form, 3), row3);
+    EXPECT_TRUE(drive::ticked(*form, 3).empty());
+    EXPECT_TRUE(fake.wire.entries().empty());
 }
 
 }  // namespace
