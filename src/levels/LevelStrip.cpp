@@ -157,6 +157,11 @@ void LevelStripForm::load() {
     if (!link_.OpenConsolePort()) return;
     chain_.start();
     setOwnMenuItemEnabled(false);
+    // The window opens with the focus on itself, where no caret shows: a text
+    // box would take it otherwise, and its blinking caret would wake the
+    // program all the while the window stands idle. Tab and a click still
+    // reach every text box and fader.
+    setFocus();
 }
 
 void LevelStripForm::unload() {

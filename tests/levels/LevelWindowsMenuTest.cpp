@@ -6,6 +6,7 @@
 #include "levels/LevelForms.h"
 #include "levels/LevelStrip.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QTest>
@@ -130,6 +131,30 @@ TEST_F(LevelWindowsMenuTest, TheWheelOverAFaderScrollsTheAreaAndMovesNoFader) {
         QTest::keyClick(fader, Qt::Key_Down);
         EXPECT_NE(fader->position(), position);
         EXPECT_EQ(fake.wire.frames().size(), 1u);
+    }
+}
+
+// No caret blinks in a window that stands idle: the window itself has the
+// focus when it opens, not a strip's text box.
+TEST_F(LevelWindowsMenuTest, AWindowOpensWithNoTextBoxFocused) {
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    for (const auto& window : kLevelWindows) {
+        SCOPED_TRACE(window.item);
+        qk::LevelStripForm* form = openFromMenu<qk::LevelStripForm>(window.item);
+        ASSERT_TRUE(form);
+        for (int step = 0; step < 2; ++step) {
+            SCOPED_TRACE(step == 0 ? "opened" : "read");
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus);
+            EXPECT_FALSE(qobject_cast<QPlainTextEdit*>(focus)) << focus->metaObject()->className();
+            EXPECT_TRUE(focus == form || focus->isAncestorOf(form)) << focus->metaObject()->className();
+            for (int k = 0; k < form->stripCount(); ++k) EXPECT_FALSE(form->textBox(k)->hasFocus()) << k;
+            answerWalk(form, window.value);
+        }
+        // A click in a text box still gives it the focus.
+        QTest::mouseClick(form->textBox(3)->viewport(), Qt::LeftButton);
+        EXPECT_TRUE(form->textBox(3)->hasFocus());
     }
 }
 
