@@ -30,7 +30,6 @@ bool ConsoleLink::OpenConsolePort() {
         port_->setRThreshold(1);
         if (port_->setSettings(QStringLiteral("9600,N,8,1"))) {
             refused_ = false;
-            lossReported_ = false;
             return true;
         }
         // A port we cannot set to the console's line speed is no port for us.
@@ -80,14 +79,16 @@ bool ConsoleLink::refusalWaiting() const {
     return ahead.holdsNak();
 }
 
-void ConsoleLink::HandleNakReply() {
+void ConsoleLink::HandleNakReply() { endLink(kIncorrectCommunication, platform::BoxIcon::Information); }
+
+void ConsoleLink::endLink(const char* text, platform::BoxIcon icon) {
     refused_ = true;
     if (onRefusal_) onRefusal_();
-    const QString message = QString::fromLatin1(kIncorrectCommunication);
+    const QString message = QString::fromLatin1(text);
     switch (refusal_) {
         case RefusalForm::Full:
             platform::restoreDefaultPointer();
-            platform::showMessage(window_, message, platform::BoxIcon::Information);
+            platform::showMessage(window_, message, icon);
             port_->setPortOpen(false);
             buffer_.clear();
             if (window_) window_->hideForm();
@@ -98,7 +99,7 @@ void ConsoleLink::HandleNakReply() {
             platform::restoreDefaultPointer();
             [[fallthrough]];
         case RefusalForm::ConsoleSelection:
-            platform::showMessage(window_, message, platform::BoxIcon::Information);
+            platform::showMessage(window_, message, icon);
             buffer_.clear();
             port_->setPortOpen(false);
             if (window_) window_->hideForm();
@@ -106,12 +107,11 @@ void ConsoleLink::HandleNakReply() {
     }
 }
 
+// A port that is gone is a link that is gone: the window ends as a refused
+// one does, with the port's box instead.
 void ConsoleLink::onPortLost() {
-    if (refused_ || lossReported_) return;
-    lossReported_ = true;
-    buffer_.clear();
-    if (showsHourglass_) platform::restoreDefaultPointer();
-    platform::showMessage(window_, QString::fromLatin1(kPortNotAvailable));
+    if (refused_) return;
+    endLink(kPortNotAvailable, platform::BoxIcon::None);
 }
 
 }  // namespace qk

@@ -5,6 +5,7 @@
 
 #include "link/Reply.h"
 #include "platform/SerialControl.h"
+#include "platform/Services.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -15,7 +16,7 @@ namespace qk {
 
 class ChildForm;
 
-// How a window reacts to "NAK".
+// How a window reacts to "NAK", and to the loss of its port.
 enum class RefusalForm {
     Full,              // pointer, box, close, empty, hide, menus, caption
     ConsoleSelection,  // box, empty, close, hide
@@ -37,7 +38,8 @@ public:
     // Called with each complete line that holds a "[", after the buffer has
     // been emptied.
     void setLineHandler(std::function<void(const ReplyLine&)> handler) { onLine_ = std::move(handler); }
-    // Called first thing on a refusal: the window stops its timers there.
+    // Called first thing on a refusal or a lost port: the window stops its
+    // timers there.
     void setRefusalHandler(std::function<void()> handler) { onRefusal_ = std::move(handler); }
     // Called at the end of every receive event that was not a refusal.
     void setReceiveEndHandler(std::function<void()> handler) { onReceiveEnd_ = std::move(handler); }
@@ -56,6 +58,8 @@ public:
 
     void HandleNakReply();
 
+    // True after a refusal or a lost port, until the port is opened again:
+    // the window handles nothing more.
     bool refused() const { return refused_; }
     // True when the next receive event will be a refusal: the buffer, with
     // what the port holds for it, contains "NAK". Takes nothing from the port.
@@ -69,6 +73,8 @@ public:
 
 private:
     void onPortLost();
+    // What a refusal and a lost port both do, with the box of each.
+    void endLink(const char* text, platform::BoxIcon icon);
 
     ChildForm* window_;
     RefusalForm refusal_;
@@ -77,7 +83,6 @@ private:
     bool blankAfterLine_ = false;
     bool showsHourglass_ = false;
     bool refused_ = false;
-    bool lossReported_ = false;
     std::function<void(const ReplyLine&)> onLine_;
     std::function<void()> onRefusal_;
     std::function<void()> onReceiveEnd_;

@@ -110,8 +110,13 @@ void QtSerialControl::raiseComm() {
 
 void QtSerialControl::onError(QSerialPort::SerialPortError error) {
     // Only a failure of an open port is a lost port; a failed opening is read
-    // through portOpen() by whoever tried it.
-    if (error != QSerialPort::ResourceError && error != QSerialPort::PermissionError) return;
+    // through portOpen() by whoever tried it. A line that hangs up (its far
+    // end closed) reads as ended, which comes as a read error on every read
+    // notification while the port stays open; a removed device comes as a
+    // resource error.
+    if (error != QSerialPort::ResourceError && error != QSerialPort::PermissionError &&
+        error != QSerialPort::ReadError)
+        return;
     if (!port_.isOpen()) return;
     port_.close();
     if (ModalGuard::active()) {

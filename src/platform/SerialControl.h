@@ -53,7 +53,7 @@ public:
 
 signals:
     void comm();      // the receive event
-    void portLost();  // the open port failed (device removed); it is closed now
+    void portLost();  // the open port failed (device removed, line hung up); it is closed now
 };
 
 class SerialFactory {

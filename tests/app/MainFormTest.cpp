@@ -274,6 +274,37 @@ TEST_F(MainFormTest, LinkStatesThroughIdentifyRefusalAndSelectConsole) {
     EXPECT_TRUE(main->menuReachable("mnuEightPosSw"));
 }
 
+TEST_F(MainFormTest, APortLostUnderAWindowLosesTheLinkAndSelectingTheConsoleAgainBringsItBack) {
+    identify(5);
+    ASSERT_TRUE(click("mnuUtil1Main"));
+    ChildForm* routing = form("mnuUtil1Main");
+    ASSERT_NE(routing, nullptr);
+    fake.boxes.clear();
+    fake.port()->loseDevice();
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
+    EXPECT_FALSE(visible(routing));
+    EXPECT_EQ(main->caption(), "Quorvanta-K");
+    for (const QString& name : qk::LinkLossMenus()) EXPECT_FALSE(enabled(name.toLatin1())) << name.toStdString();
+    EXPECT_FALSE(main->menuReachable("mnuUtil2Main"));
+    EXPECT_FALSE(main->menuReachable("mnuMainAltSel"));
+    EXPECT_TRUE(main->menuReachable("mnuSelectConsole"));
+    EXPECT_EQ(fake.openPortCount(), 0);
+
+    // The adapter is back: the console is selected again.
+    ASSERT_TRUE(click("mnuSelectConsole"));
+    EXPECT_EQ(form("mnuUtil1Main"), nullptr);
+    identify(5);
+    EXPECT_TRUE(main->caption().contains("Console Number 5 "));
+    for (const QString& name : kConsoleMenus) EXPECT_TRUE(enabled(name.toLatin1())) << name.toStdString();
+    for (const char* item : {"mnuUtil1Main", "mnuMainAltSel", "mnuEightPosSw", "mnuOutputLevel", "mnuPreFaderLevel"})
+        EXPECT_TRUE(main->menuReachable(item)) << item;
+    fake.wire.clear();
+    ASSERT_TRUE(click("mnuUtil1Main"));
+    EXPECT_TRUE(visible(form("mnuUtil1Main")));
+    EXPECT_EQ(fake.wire.frames(), (std::vector<std::string>{"[05080101<CR>"}));
+}
+
 TEST_F(MainFormTest, AChangeIdWindowThatNeverOpenedItsPortLeavesALostLinkLost) {
     identify(1);
     fake.failingPorts = {1};

@@ -323,32 +323,53 @@ TEST_F(LevelWindow, TheTickWritesTheFaderAsItStandsNotAsTheLastDragLeftIt) {
     EXPECT_EQ(frames[2], "[05020AFFFF<CR>");
 }
 
-TEST_F(LevelWindow, ARefusalInPiecesStopsTheThrottleAndNothingMoreIsSent) {
-    open<PreFaderLevelsForm>();
-    readPreFader(9, "DA5A");
-    readPreFader(10, "DA5A");
-    drive::ThumbDrag drag(fader(9));
-    drag.moveBy(-4);
-    ASSERT_TRUE(form->throttleArmed());
-    fake.port()->deliver("N");
-    EXPECT_TRUE(fake.boxes.empty());
-    fake.port()->deliver("AK");
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, QStringLiteral("Incorrect Communication With Console"));
-    EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::Information);
-    EXPECT_FALSE(form->writeThrottleTimer().isActive());
-    EXPECT_FALSE(form->throttleArmed());
-    EXPECT_FALSE(form->link().portOpen());
-    EXPECT_FALSE(form->formVisible());
-    EXPECT_FALSE(fake.hourglass());
-    EXPECT_EQ(main.caption, QStringLiteral("Quorvanta-K"));
-    EXPECT_FALSE(main.enabled(QStringLiteral("mnuOutputLevel")));
+TEST_F(LevelWindow, ARefusalInPiecesOrALostPortStopsTheThrottleAndNothingMoreIsSent) {
+    const struct {
+        std::vector<QByteArray> pieces;  // none: the device goes away
+        const char* box;
+        platform::BoxIcon icon;
+    } table[] = {
+        {{"N", "AK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
+        {{}, "PC Comm Port Not Available", platform::BoxIcon::None},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.box);
+        fake.boxes.clear();
+        main.events.clear();
+        open<PreFaderLevelsForm>();
+        readPreFader(9, "DA5A");
+        readPreFader(10, "DA5A");
+        drive::ThumbDrag drag(fader(9));
+        drag.moveBy(-4);
+        ASSERT_TRUE(form->throttleArmed());
+        const std::string texts[] = {text(9), text(10)};
+        if (row.pieces.empty()) fake.port()->loseDevice();
+        for (const QByteArray& piece : row.pieces) {
+            EXPECT_TRUE(fake.boxes.empty());
+            fake.port()->deliver(piece);
+        }
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, QString::fromLatin1(row.box));
+        EXPECT_EQ(fake.boxes[0].icon, row.icon);
+        EXPECT_FALSE(form->writeThrottleTimer().isActive());
+        EXPECT_FALSE(form->throttleArmed());
+        EXPECT_FALSE(form->link().portOpen());
+        EXPECT_FALSE(form->formVisible());
+        EXPECT_FALSE(fake.hourglass());
+        EXPECT_EQ(main.events, (QStringList{"disable mnuUtilBusBusses", "disable mnuEightPosSw",
+                                            "disable mnuOutputLevel", "disable mnuChannelSets",
+                                            "disable mnucommunicate", "caption Quorvanta-K"}));
 
-    drag.moveBy(-4);
-    drag.release();
-    QTest::keyClick(fader(10), Qt::Key_Up);
-    EXPECT_FALSE(form->writeThrottleTimer().isActive());
-    EXPECT_TRUE(fake.wire.entries().empty());
+        drag.moveBy(-4);
+        drag.release();
+        QTest::keyClick(fader(10), Qt::Key_Up);
+        drive::clickPart(fader(10), drive::kUpArrow);
+        EXPECT_FALSE(form->writeThrottleTimer().isActive());
+        EXPECT_EQ(text(9), texts[0]);
+        EXPECT_EQ(text(10), texts[1]);
+        EXPECT_TRUE(fake.wire.entries().empty());
+        close();
+    }
 }
 
 TEST_F(LevelWindow, UnloadStopsTheThrottle) {

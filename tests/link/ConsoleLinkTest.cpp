@@ -179,19 +179,34 @@ TEST_F(ConsoleLinkTest, FullRefusalInItsOrderAndNothingAfterIt) {
     }
 }
 
-TEST_F(ConsoleLinkTest, ReducedRefusalsLeaveMenusCaptionAndPointerAlone) {
+TEST_F(ConsoleLinkTest, ReducedRefusalsAndLostPortsLeaveMenusCaptionAndPointerAlone) {
     for (RefusalForm kind : {RefusalForm::ConsoleSelection, RefusalForm::ChangeConsoleId}) {
-        fake.boxes.clear();
-        ProbeForm form(kind);
-        form.show();
-        ASSERT_TRUE(form.link.OpenConsolePort());
-        platform::showHourglass();
-        fake.port()->deliver("NAK");
-        ASSERT_EQ(fake.boxes.size(), 1u);
-        EXPECT_FALSE(form.link.portOpen());
-        EXPECT_FALSE(form.isVisible());
-        EXPECT_TRUE(main.events.isEmpty());
-        EXPECT_EQ(fake.hourglass(), kind == RefusalForm::ConsoleSelection);
+        for (bool lost : {false, true}) {
+            SCOPED_TRACE(std::to_string(int(kind)) + (lost ? " lost" : " NAK"));
+            fake.boxes.clear();
+            ProbeForm form(kind);
+            int refusals = 0;
+            form.link.setRefusalHandler([&] { ++refusals; });
+            form.show();
+            ASSERT_TRUE(form.link.OpenConsolePort());
+            platform::showHourglass();
+            fake.port()->deliver("[050B");
+            if (lost)
+                fake.port()->loseDevice();
+            else
+                fake.port()->deliver("NAK");
+            ASSERT_EQ(fake.boxes.size(), 1u);
+            EXPECT_EQ(fake.boxes[0].text, lost ? QStringLiteral("PC Comm Port Not Available")
+                                               : QStringLiteral("Incorrect Communication With Console"));
+            EXPECT_EQ(fake.boxes[0].icon, lost ? platform::BoxIcon::None : platform::BoxIcon::Information);
+            EXPECT_EQ(refusals, 1);
+            EXPECT_TRUE(form.link.refused());
+            EXPECT_TRUE(form.link.buffer().text().isEmpty());
+            EXPECT_FALSE(form.link.portOpen());
+            EXPECT_FALSE(form.isVisible());
+            EXPECT_TRUE(main.events.isEmpty());
+            EXPECT_EQ(fake.hourglass(), kind == RefusalForm::ConsoleSelection);
+        }
     }
 }
 
@@ -217,18 +232,39 @@ TEST_F(ConsoleLinkTest, TextAndTicksArrivingWhileABoxIsOpenAreHandledAfterTheHan
     EXPECT_THAT(order, ElementsAre("handler ends", "[050B02\r", "tick"));
 }
 
-TEST_F(ConsoleLinkTest, ALostDeviceIsReportedOnceAndLaterWritesAreDropped) {
+TEST_F(ConsoleLinkTest, ALostDeviceEndsTheLinkAsARefusalDoesOnceAndLaterWritesAreDropped) {
     ProbeForm form;
+    form.show();
+    int refusals = 0;
+    form.link.setRefusalHandler([&] { ++refusals; });
     ASSERT_TRUE(form.link.OpenConsolePort());
     platform::showHourglass();
+    fake.port()->deliver("[050B");
     fake.port()->loseDevice();
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].text, QStringLiteral("PC Comm Port Not Available"));
+    EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::None);
+    EXPECT_EQ(refusals, 1);
+    EXPECT_TRUE(form.link.refused());
+    EXPECT_TRUE(form.link.buffer().text().isEmpty());
     EXPECT_FALSE(fake.hourglass());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_THAT(main.events, ElementsAre("disable mnuUtilBusBusses", "disable mnuEightPosSw",
+                                         "disable mnuOutputLevel", "disable mnuChannelSets",
+                                         "disable mnucommunicate", "caption Quorvanta-K"));
     form.link.send(ReadRequest(Command::Termination));
-    fake.port()->loseDevice();
+    // Reported again: nothing more happens.
+    emit fake.port()->portLost();
     EXPECT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(main.events.size(), 6);
     EXPECT_TRUE(fake.wire.entries().empty());
+
+    // Opening the port again, as "Select" does, takes the link up again.
+    ASSERT_TRUE(form.link.OpenConsolePort());
+    EXPECT_FALSE(form.link.refused());
+    form.link.send(ReadRequest(Command::Termination));
+    EXPECT_THAT(fake.wire.entries(), ElementsAre("[050B<CR>"));
 }
 
 TEST_F(ConsoleLinkTest, ReadChainSendsOneRequestAtATimeAndRestoresThePointerAfterTheLast) {

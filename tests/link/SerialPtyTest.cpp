@@ -6,12 +6,14 @@
 #include "link/ConsoleFrame.h"
 #include "link/ConsoleLink.h"
 #include "link/ModuleVariables.h"
+#include "platform/QtSerialControl.h"
 #include "platform/Services.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSignalSpy>
 
 #include <atomic>
 #include <chrono>
@@ -41,10 +43,15 @@ public:
         reader_ = std::thread([this] { read(); });
     }
     ~FarEnd() {
+        hangUp();
+        if (slave_ >= 0) close(slave_);
+    }
+    // The far end goes away, as a device does when it is unplugged.
+    void hangUp() {
         stop_ = true;
         if (reader_.joinable()) reader_.join();
         if (master_ >= 0) close(master_);
-        if (slave_ >= 0) close(slave_);
+        master_ = -1;
     }
     bool ok() const { return !path_.empty(); }
     const std::string& path() const { return path_; }
@@ -168,6 +175,31 @@ TEST(SerialPtyTest, APortThatDoesNotExistIsNotOpened) {
     EXPECT_FALSE(link.OpenConsolePort());
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("PC Comm Port Not Available")});
     EXPECT_FALSE(link.portOpen());
+}
+
+TEST(SerialPtyTest, ALineWhoseFarEndGoesAwayIsReportedLostOnceAndClosed) {
+    FarEnd far;
+    ASSERT_TRUE(far.ok());
+    qputenv("QK_COM3", QByteArray::fromStdString(far.path()));
+    platform::QtSerialControl port;
+    port.setCommPort(3);
+    port.setPortOpen(true);
+    ASSERT_TRUE(port.portOpen());
+    port.setRThreshold(1);
+    ASSERT_TRUE(port.setSettings(QStringLiteral("9600,N,8,1")));
+    QSignalSpy lost(&port, &platform::SerialControl::portLost);
+    QSignalSpy comm(&port, &platform::SerialControl::comm);
+
+    far.hangUp();
+    ASSERT_TRUE(lost.wait(5000));
+    EXPECT_FALSE(port.portOpen());
+    // Whatever else the hang-up raised has been handled: still one report.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lost.count(), 1);
+    EXPECT_EQ(comm.count(), 0);
+    EXPECT_TRUE(port.input().isEmpty());
+    port.output("[050B\r");  // dropped, no error
 }
 
 }  // namespace

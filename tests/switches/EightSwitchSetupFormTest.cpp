@@ -223,18 +223,27 @@ TEST_F(EightSwitchSetupFormTest, APortThatCannotBeOpenedSendsNothingAndTheBoxesT
     EXPECT_EQ(grouping(), "00000");
 }
 
-TEST_F(EightSwitchSetupFormTest, ARefusalLosesTheLinkAndNothingIsHandledAfterIt) {
-    for (const std::vector<QByteArray>& pieces :
-         {std::vector<QByteArray>{"NAK"}, std::vector<QByteArray>{"[05N", "AK"}}) {
-        SCOPED_TRACE(pieces.size());
+TEST_F(EightSwitchSetupFormTest, ARefusalOrALostPortLosesTheLinkAndNothingIsHandledAfterIt) {
+    const struct {
+        std::vector<QByteArray> pieces;  // none: the device goes away
+        const char* box;
+        platform::BoxIcon icon;
+    } table[] = {
+        {{"NAK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
+        {{"[05N", "AK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
+        {{}, "PC Comm Port Not Available", platform::BoxIcon::None},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.box + std::to_string(row.pieces.size()));
         openWith("8103");
         main.events.clear();
         fake.setHourglass(true);
-        for (const QByteArray& piece : pieces) fake.port()->deliver(piece);
+        if (row.pieces.empty()) fake.port()->loseDevice();
+        for (const QByteArray& piece : row.pieces) fake.port()->deliver(piece);
         EXPECT_FALSE(fake.hourglass());
         ASSERT_EQ(fake.boxes.size(), 1u);
-        EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
-        EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::Information);
+        EXPECT_EQ(fake.boxes[0].text, row.box);
+        EXPECT_EQ(fake.boxes[0].icon, row.icon);
         EXPECT_FALSE(form->formVisible());
         EXPECT_FALSE(form->link().portOpen());
         EXPECT_FALSE(item.isEnabled());

@@ -311,32 +311,50 @@ TEST_F(MainAltWindow, BadReplyStopsTheReadWithTheHourglassLeft) {
     EXPECT_EQ(fake.wire.entries(), Entries{"[050603<CR>"});
 }
 
-TEST_F(MainAltWindow, RefusalHidesTheWindowAndNothingMoreIsSentOrHandled) {
-    const std::vector<std::vector<std::string>> deliveries = {{"NAK"}, {"N", "AK"}, {"[05N", "AK\r"}};
-    for (const auto& pieces : deliveries) {
-        SCOPED_TRACE(pieces.front());
+TEST_F(MainAltWindow, RefusalOrALostPortHidesTheWindowAndNothingMoreIsSentOrHandled) {
+    const struct {
+        std::vector<std::string> pieces;  // none: the device goes away
+        const char* box;
+        platform::BoxIcon icon;
+    } table[] = {
+        {{"NAK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
+        {{"N", "AK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
+        {{"[05N", "AK\r"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
+        {{}, "PC Comm Port Not Available", platform::BoxIcon::None},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.box + (row.pieces.empty() ? std::string() : " " + row.pieces.front()));
         fake.boxes.clear();
+        main.events.clear();
         item.setEnabled(true);
         open();
         readBackAll("10", "0C2A");
-        for (const std::string& piece : pieces) deliver(piece);
+        fake.setHourglass(true);
+        if (row.pieces.empty()) fake.port()->loseDevice();
+        for (const std::string& piece : row.pieces) deliver(piece);
         ASSERT_EQ(fake.boxes.size(), 1u);
-        EXPECT_EQ(fake.boxes[0].text, QStringLiteral("Incorrect Communication With Console"));
-        EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::Information);
+        EXPECT_EQ(fake.boxes[0].text, QString::fromLatin1(row.box));
+        EXPECT_EQ(fake.boxes[0].icon, row.icon);
         EXPECT_FALSE(fake.hourglass());
         EXPECT_FALSE(form->link().portOpen());
         EXPECT_FALSE(form->formVisible());
         EXPECT_FALSE(item.isEnabled());
-        EXPECT_EQ(main.caption, QStringLiteral("Quorvanta-K"));
-        EXPECT_FALSE(main.enabled(QStringLiteral("mnuUtilBusBusses")));
+        EXPECT_EQ(main.events, (QStringList{"disable mnuUtilBusBusses", "disable mnuEightPosSw",
+                                            "disable mnuOutputLevel", "disable mnuChannelSets",
+                                            "disable mnucommunicate", "caption Quorvanta-K"}));
 
+        // Shown again only to reach its controls: a press, a pick and a line
+        // are taken by nothing. The picked list shows its entry, as any list
+        // does; the rest stays as it was.
+        auto expected = rows();
+        expected[0].second[1] = "Input A";
         form->showForm();
         drive::click(form->box(1, 4));
         drive::pick(form->list(1, 1), 1);
         deliver("[0506020F\r");
         EXPECT_TRUE(fake.wire.entries().empty());
-        EXPECT_EQ(ticked(1), Ticked{4});
-        EXPECT_EQ(ticked(2), Ticked{4});
+        EXPECT_EQ(rows(), expected);
+        EXPECT_EQ(fake.boxes.size(), 1u);
         form->unload();
         EXPECT_TRUE(item.isEnabled());
         form.reset();
@@ -434,26 +452,19 @@ TEST_F(MainAltWindow, PickWritesTheWholeRegisterAfterThePause) {
     EXPECT_EQ(shown(*form, 2)[3], "Select Channel On/Off");
 }
 
-TEST_F(MainAltWindow, PickAfterThePortWasLostOpensItAgainFirst) {
+TEST_F(MainAltWindow, PickAfterThePortWasLostDoesNotOpenItAgain) {
     open();
     readBackAll("00", "0C2A");
     fake.port()->loseDevice();
+    fake.failingPorts.insert(1);  // and it stays away
     ASSERT_EQ(fake.boxes.size(), 1u);
+    const QStringList calls = fake.port()->calls();
     fake.wire.clear();
+    form->showForm();
     drive::pick(form->list(2, 1), 1);
-    EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[0507020C29<CR>"}));
-    EXPECT_TRUE(form->link().portOpen());
-
-    // When it cannot be opened: the box, the window hidden, the COM port window, no frame.
-    fake.port()->loseDevice();
-    fake.failingPorts.insert(1);
-    fake.wire.clear();
-    fake.boxes.clear();
-    drive::pick(form->list(4, 0), 3);
-    EXPECT_EQ(fake.wire.entries(), Entries{"pause 35"});
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, QStringLiteral("PC Comm Port Not Available"));
-    EXPECT_FALSE(form->formVisible());
-    EXPECT_EQ(main.comPortLoads, 1);
-    EXPECT_EQ(shown(*form, 4)[0], "Channel 3");
+    EXPECT_EQ(fake.port()->calls(), calls);
+    EXPECT_FALSE(form->link().portOpen());
+    EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(main.comPortLoads, 0);
 }
