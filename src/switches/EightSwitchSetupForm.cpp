@@ -236,9 +236,6 @@ void EightSwitchSetupForm::chk8SwMouseUp(int j) {
         chk8Sw_[other]->setChecked(true);
         platform::showMessage(this, QString::fromLatin1(rule.verify), platform::BoxIcon::None,
                               QStringLiteral("Verify Selection"));
-        // A refusal that came while the box was open is handled once this
-        // release is done; the register is not written over it.
-        if (link_.refusalWaiting()) return;
     }
     writeSetup();
 }
@@ -266,7 +263,8 @@ void EightSwitchSetupForm::ClearAllSwitchSelects() {
     link_.pause();
 }
 
-// The register as the boxes show it, with no pause before it.
+// The register as the boxes show it, with no pause before it; not sent over a
+// refusal that came during the press's clears or the "Verify Selection" box.
 void EightSwitchSetupForm::writeSetup() {
     int mask = 0;
     for (int k = 0; k < 8; ++k)
@@ -274,7 +272,8 @@ void EightSwitchSetupForm::writeSetup() {
     const int mode = chk8Sw_[0]->isChecked()
                          ? 0
                          : 1 + (chk8Sw_[2]->isChecked() ? 2 : 0) + (chk8Sw_[4]->isChecked() ? 4 : 0);
-    link_.send(ConsoleFrame(Command::EightSwitchSetup, {}, HexByte(mask) + QLatin1Char('0') + QString::number(mode)));
+    link_.sendEdit(
+        ConsoleFrame(Command::EightSwitchSetup, {}, HexByte(mask) + QLatin1Char('0') + QString::number(mode)));
 }
 
 }  // namespace qk

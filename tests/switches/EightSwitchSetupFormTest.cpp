@@ -414,3 +414,37 @@ TEST_F(EightSwitchSetupFormTest, ARefusalWhileVerifySelectionIsOpenLeavesTheWrit
 }
 
 }  // namespace
+
+// ---- what comes in during a press ------------------------------------------------
+
+TEST_F(EightSwitchSetupFormTest, ARefusalDuringTheClearsLeavesTheReleaseUnwritten) {
+    // Text delivered at a pause of the clears, by the pause's index.
+    using Deliveries = std::vector<std::pair<int, QByteArray>>;
+    const Deliveries whole{{4, "[05NAK\r"}};
+    const Deliveries split{{2, "[05N"}, {7, "AK"}};
+    for (bool grouping : {false, true}) {
+        for (const Deliveries& deliveries : {whole, split}) {
+            SCOPED_TRACE(std::string(grouping ? "chk8Sw(4)" : "Check1(5)") + " in " +
+                         std::to_string(deliveries.size()) + " piece(s)");
+            openWith("0003");
+            fake.duringPause = [&](int index) {
+                for (const auto& [at, text] : deliveries)
+                    if (at == index) fake.port()->deliver(text);
+            };
+            QCheckBox* box = grouping ? form->groupingBox(4) : form->typeBox(5);
+            press(box);
+            release(box);
+            // The release has written nothing, and the refusal has waited for it.
+            EXPECT_EQ(fake.wire.entries(), clears("05"));
+            EXPECT_TRUE(fake.boxes.empty());
+            EXPECT_TRUE(form->formVisible());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty(); }));
+            ASSERT_EQ(fake.boxes.size(), 1u);
+            EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
+            EXPECT_FALSE(form->formVisible());
+            EXPECT_FALSE(form->link().portOpen());
+            EXPECT_EQ(fake.wire.entries(), clears("05"));
+            fake.duringPause = nullptr;
+        }
+    }
+}
