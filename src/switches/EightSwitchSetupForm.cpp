@@ -216,11 +216,7 @@ void EightSwitchSetupForm::showFrames() {
 
 bool EightSwitchSetupForm::chk8SwMouseDown(int j) {
     if (!handles() || !groupingBox(j)) return false;
-    const GroupingRule& rule = kGroupingRules[j];
-    for (int b = 0; b < kGroupingBoxes; ++b)
-        if (rule.cleared[b]) chk8Sw_[b]->setChecked(false);
-    for (int k = 0; k < 2; ++k)
-        if (rule.frames[k] != 0) Picture1_[k]->setVisible(rule.frames[k] > 0);
+    applyGroupingRule(j);
     ClearAllSwitchSelects();
     return true;
 }
@@ -228,6 +224,9 @@ bool EightSwitchSetupForm::chk8SwMouseDown(int j) {
 void EightSwitchSetupForm::chk8SwMouseUp(int j) {
     if (!handles() || !groupingBox(j)) return;
     const GroupingRule& rule = kGroupingRules[j];
+    // A read-back handled since the press may have ticked what the press
+    // cleared: the pressed box's rule holds over it.
+    applyGroupingRule(j);
     chk8Sw_[j]->setChecked(true);
     showFrames();
     // A group of four left without a choice is made interlocked.
@@ -240,6 +239,14 @@ void EightSwitchSetupForm::chk8SwMouseUp(int j) {
     writeSetup();
 }
 
+void EightSwitchSetupForm::applyGroupingRule(int j) {
+    const GroupingRule& rule = kGroupingRules[j];
+    for (int b = 0; b < kGroupingBoxes; ++b)
+        if (rule.cleared[b]) chk8Sw_[b]->setChecked(false);
+    for (int k = 0; k < 2; ++k)
+        if (rule.frames[k] != 0) Picture1_[k]->setVisible(rule.frames[k] > 0);
+}
+
 bool EightSwitchSetupForm::Check1MouseDown(int i) {
     if (!handles() || !typeBox(i)) return false;
     Check1_[i ^ 1]->setChecked(false);
@@ -249,6 +256,8 @@ bool EightSwitchSetupForm::Check1MouseDown(int i) {
 
 void EightSwitchSetupForm::Check1MouseUp(int i) {
     if (!handles() || !typeBox(i)) return;
+    // The partner again, in case a read-back since the press ticked it.
+    Check1_[i ^ 1]->setChecked(false);
     Check1_[i]->setChecked(true);
     writeSetup();
 }
