@@ -250,7 +250,7 @@ void LevelStripForm::Change(int strip) {
         const QString text = textFor(strip);
         if (design_.textBeforeWrite) setText(strip, text);
         link_.pause();
-        link_.send(writeFor(strip));
+        link_.sendEdit(writeFor(strip));
         if (!design_.textBeforeWrite) setText(strip, text);
     }
     s.quiet = false;

@@ -51,6 +51,11 @@ void ConsoleLink::send(const QByteArray& frame) {
     port_->output(frame);
 }
 
+void ConsoleLink::sendEdit(const QByteArray& frame) {
+    if (refusalWaiting()) return;
+    send(frame);
+}
+
 void ConsoleLink::pause() { platform::SendPause(); }
 
 void ConsoleLink::receive() {

@@ -68,7 +68,7 @@ void SerialPortTerminationForm::boxReleased() {
                           : !main && aux ? QStringLiteral("02")
                                          : QStringLiteral("03");
     link_.pause();
-    link_.send(ConsoleFrame(Command::Termination, {}, flags));
+    link_.sendEdit(ConsoleFrame(Command::Termination, {}, flags));
 }
 
 void SerialPortTerminationForm::lineReceived(const ReplyLine& line) {

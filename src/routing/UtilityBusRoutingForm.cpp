@@ -210,7 +210,7 @@ void UtilityBusRoutingForm::chkMouseUp(int channel) {
     if (!handles() || !columnRead(channel)) return;
     const RoutingWord word = columnWord(channel);
     link_.pause();
-    link_.send(RoutingWrite(instance_.commandText(), instance_.busCodeText(), channel, word));
+    link_.sendEdit(RoutingWrite(instance_.commandText(), instance_.busCodeText(), channel, word));
 }
 
 void UtilityBusRoutingForm::SendAllChannelRows() {

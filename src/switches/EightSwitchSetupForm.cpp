@@ -216,11 +216,7 @@ void EightSwitchSetupForm::showFrames() {
 
 bool EightSwitchSetupForm::chk8SwMouseDown(int j) {
     if (!handles() || !groupingBox(j)) return false;
-    const GroupingRule& rule = kGroupingRules[j];
-    for (int b = 0; b < kGroupingBoxes; ++b)
-        if (rule.cleared[b]) chk8Sw_[b]->setChecked(false);
-    for (int k = 0; k < 2; ++k)
-        if (rule.frames[k] != 0) Picture1_[k]->setVisible(rule.frames[k] > 0);
+    applyGroupingRule(j);
     ClearAllSwitchSelects();
     return true;
 }
@@ -228,6 +224,9 @@ bool EightSwitchSetupForm::chk8SwMouseDown(int j) {
 void EightSwitchSetupForm::chk8SwMouseUp(int j) {
     if (!handles() || !groupingBox(j)) return;
     const GroupingRule& rule = kGroupingRules[j];
+    // A read-back handled since the press may have ticked what the press
+    // cleared: the pressed box's rule holds over it.
+    applyGroupingRule(j);
     chk8Sw_[j]->setChecked(true);
     showFrames();
     // A group of four left without a choice is made interlocked.
@@ -236,11 +235,16 @@ void EightSwitchSetupForm::chk8SwMouseUp(int j) {
         chk8Sw_[other]->setChecked(true);
         platform::showMessage(this, QString::fromLatin1(rule.verify), platform::BoxIcon::None,
                               QStringLiteral("Verify Selection"));
-        // A refusal that came while the box was open is handled once this
-        // release is done; the register is not written over it.
-        if (link_.refusalWaiting()) return;
     }
     writeSetup();
+}
+
+void EightSwitchSetupForm::applyGroupingRule(int j) {
+    const GroupingRule& rule = kGroupingRules[j];
+    for (int b = 0; b < kGroupingBoxes; ++b)
+        if (rule.cleared[b]) chk8Sw_[b]->setChecked(false);
+    for (int k = 0; k < 2; ++k)
+        if (rule.frames[k] != 0) Picture1_[k]->setVisible(rule.frames[k] > 0);
 }
 
 bool EightSwitchSetupForm::Check1MouseDown(int i) {
@@ -252,6 +256,8 @@ bool EightSwitchSetupForm::Check1MouseDown(int i) {
 
 void EightSwitchSetupForm::Check1MouseUp(int i) {
     if (!handles() || !typeBox(i)) return;
+    // The partner again, in case a read-back since the press ticked it.
+    Check1_[i ^ 1]->setChecked(false);
     Check1_[i]->setChecked(true);
     writeSetup();
 }
@@ -266,7 +272,8 @@ void EightSwitchSetupForm::ClearAllSwitchSelects() {
     link_.pause();
 }
 
-// The register as the boxes show it, with no pause before it.
+// The register as the boxes show it, with no pause before it; not sent over a
+// refusal that came during the press's clears or the "Verify Selection" box.
 void EightSwitchSetupForm::writeSetup() {
     int mask = 0;
     for (int k = 0; k < 8; ++k)
@@ -274,7 +281,8 @@ void EightSwitchSetupForm::writeSetup() {
     const int mode = chk8Sw_[0]->isChecked()
                          ? 0
                          : 1 + (chk8Sw_[2]->isChecked() ? 2 : 0) + (chk8Sw_[4]->isChecked() ? 4 : 0);
-    link_.send(ConsoleFrame(Command::EightSwitchSetup, {}, HexByte(mask) + QLatin1Char('0') + QString::number(mode)));
+    link_.sendEdit(
+        ConsoleFrame(Command::EightSwitchSetup, {}, HexByte(mask) + QLatin1Char('0') + QString::number(mode)));
 }
 
 }  // namespace qk

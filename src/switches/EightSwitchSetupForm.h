@@ -52,6 +52,9 @@ private:
     void chk8SwMouseUp(int j);
     bool Check1MouseDown(int i);
     void Check1MouseUp(int i);
+    // What a press on chk8Sw(j) does to the screen: the grouping boxes it
+    // clears, the frames it shows or hides.
+    void applyGroupingRule(int j);
     void ClearAllSwitchSelects();
     void writeSetup();
 

@@ -92,6 +92,15 @@ std::unique_ptr<platform::SerialControl> FakePlatform::create() {
     return control;
 }
 
+void FakePlatform::pause(int ms) {
+    wire.pause(ms);
+    if (!duringPause) return;
+    int index = -1;
+    for (const std::string& e : wire.entries())
+        if (e.rfind("pause ", 0) == 0) ++index;
+    duringPause(index);
+}
+
 void FakePlatform::show(QWidget*, const QString& text, platform::BoxIcon icon, const QString& title) {
     platform::ModalGuard guard;
     boxes.push_back(RecordedBox{text, icon, title});

@@ -423,3 +423,86 @@ TEST_F(EightSwitchSetupFormTest, ARefusalWhileVerifySelectionIsOpenLeavesTheWrit
 }
 
 }  // namespace
+
+// ---- what comes in during a press ------------------------------------------------
+
+TEST_F(EightSwitchSetupFormTest, ARefusalDuringTheClearsLeavesTheReleaseUnwritten) {
+    // Text delivered at a pause of the clears, by the pause's index.
+    using Deliveries = std::vector<std::pair<int, QByteArray>>;
+    const Deliveries whole{{4, "[05NAK\r"}};
+    const Deliveries split{{2, "[05N"}, {7, "AK"}};
+    for (bool grouping : {false, true}) {
+        for (const Deliveries& deliveries : {whole, split}) {
+            SCOPED_TRACE(std::string(grouping ? "chk8Sw(4)" : "Check1(5)") + " in " +
+                         std::to_string(deliveries.size()) + " piece(s)");
+            openWith("0003");
+            fake.duringPause = [&](int index) {
+                for (const auto& [at, text] : deliveries)
+                    if (at == index) fake.port()->deliver(text);
+            };
+            QCheckBox* box = grouping ? form->groupingBox(4) : form->typeBox(5);
+            press(box);
+            release(box);
+            // The release has written nothing, and the refusal has waited for it.
+            EXPECT_EQ(fake.wire.entries(), clears("05"));
+            EXPECT_TRUE(fake.boxes.empty());
+            EXPECT_TRUE(form->formVisible());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty(); }));
+            ASSERT_EQ(fake.boxes.size(), 1u);
+            EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
+            EXPECT_FALSE(form->formVisible());
+            EXPECT_FALSE(form->link().portOpen());
+            EXPECT_EQ(fake.wire.entries(), clears("05"));
+            fake.duringPause = nullptr;
+        }
+    }
+}
+
+// A reply handled between the press and its release (the console echoing the
+// register, say): the pressed box's rule holds over it, and the write is what
+// the boxes then show. No clears are sent again.
+TEST_F(EightSwitchSetupFormTest, AReadBackBetweenPressAndReleaseGivesWayToThePressedBox) {
+    const struct {
+        const char* register_;
+        bool grouping;
+        int box;
+        const char* reply;
+        const char* types;
+        const char* groupingAfter;
+        const char* frames;
+        const char* verify;  // "" for none
+        std::string write;
+    } cases[] = {
+        {"0007", false, 1, "[050A0007\r", "MPPPPPPP", "00101", "11", "", "[050A0107<CR>"},
+        {"0107", false, 0, "[050A0107\r", "PPPPPPPP", "00101", "11", "", "[050A0007<CR>"},
+        {"8003", false, 14, "[050AFF03\r", "MMMMMMMP", "00110", "10", "", "[050A7F03<CR>"},
+        {"0003", true, 1, "[050A0003\r", "PPPPPPPP", "01010", "00", "", "[050A0001<CR>"},
+        {"0007", true, 0, "[050A0007\r", "PPPPPPPP", "10000", "00", "", "[050A0000<CR>"},
+        {"0003", true, 4, "[050A0003\r", "PPPPPPPP", "00101", "11", "", "[050A0007<CR>"},
+        {"0005", true, 3, "[050A0007\r", "PPPPPPPP", "00110", "10", "", "[050A0003<CR>"},
+        {"0000", true, 2, "[050A0000\r", "PPPPPPPP", "00110", "10", "Verify Selection of Switches 5 to 8",
+         "[050A0003<CR>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.reply) + (c.grouping ? " chk8Sw(" : " Check1(") + std::to_string(c.box) + ")");
+        openWith(c.register_);
+        fake.duringPause = [&](int index) {
+            if (index == 3) fake.port()->deliver(c.reply);
+        };
+        QCheckBox* box = c.grouping ? form->groupingBox(c.box) : form->typeBox(c.box);
+        press(box);
+        fake.duringPause = nullptr;
+        // The reply is handled before the release.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.port()->peek().isEmpty(); }));
+        release(box);
+        EXPECT_TRUE(box->isChecked());
+        EXPECT_EQ(types(), c.types);
+        EXPECT_EQ(grouping(), c.groupingAfter);
+        EXPECT_EQ(frames(), c.frames);
+        EXPECT_EQ(fake.wire.entries(), pressAndWrite("05", c.write));
+        ASSERT_EQ(fake.boxes.size(), *c.verify ? 1u : 0u);
+        if (*c.verify) {
+            EXPECT_EQ(fake.boxes[0].text, c.verify);
+        }
+    }
+}
