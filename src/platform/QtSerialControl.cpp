@@ -92,6 +92,14 @@ QByteArray QtSerialControl::input() {
 
 QByteArray QtSerialControl::peek() {
     if (!port_.isOpen()) return {};
+    {
+        // What the driver holds already counts: text that came while the
+        // handler slept in a pause is taken in now. The receive event this
+        // raises waits for the handler.
+        ModalGuard reading;
+        port_.waitForReadyRead(0);
+    }
+    if (!port_.isOpen()) return {};
     return port_.peek(port_.bytesAvailable());
 }
 

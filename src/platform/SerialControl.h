@@ -48,7 +48,8 @@ public:
     virtual void output(const QByteArray& frame) = 0;
     // Everything received since the last call.
     virtual QByteArray input() = 0;
-    // What input() would return now, left in place for it.
+    // What input() would return now (what the driver already holds included),
+    // left in place for it. A receive event this raises waits for the handler.
     virtual QByteArray peek() = 0;
 
 signals:

@@ -56,6 +56,12 @@ public:
     bool ok() const { return !path_.empty(); }
     const std::string& path() const { return path_; }
     void write(const std::string& text) { (void)::write(master_, text.data(), text.size()); }
+    // True once what the far end wrote waits at the program's end of the line,
+    // unread (nothing is taken from it here).
+    bool waitingAtProgram(int ms = 2000) {
+        pollfd p{slave_, POLLIN, 0};
+        return poll(&p, 1, ms) > 0 && (p.revents & POLLIN);
+    }
     // Bytes received so far, each with the time it arrived.
     std::vector<std::pair<char, Clock::time_point>> received() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -163,6 +169,46 @@ TEST(SerialPtyTest, FramesArriveWholeAndPacedAndRepliesFormOneLine) {
     link.closeAtUnload();
     EXPECT_FALSE(link.portOpen());
     link.send(frames[0]);  // dropped, no error
+}
+
+TEST(SerialPtyTest, ARefusalThatCameDuringAPauseIsSeenBeforeTheNextWriteAndHandledAfterTheHandler) {
+    FarEnd far;
+    ASSERT_TRUE(far.ok());
+    qputenv("QK_COM2", QByteArray::fromStdString(far.path()));
+    Module1::reset();
+    Module1::ComPort = 2;
+    Module1::setConsole(5);
+    ChildForm window;
+    ConsoleLink link(&window, RefusalForm::Full);
+    fakes::RecordedBoxes boxes;
+    ASSERT_TRUE(link.OpenConsolePort());
+
+    // The console refuses while the program sleeps in a pause: no turn of the
+    // event loop reads the answer in before the write that follows.
+    struct RefusingPauser : platform::Pauser {
+        FarEnd* far = nullptr;
+        bool arrived = false;
+        void pause(int) override {
+            far->write("NAK");
+            arrived = far->waitingAtProgram();
+        }
+    } pauser;
+    pauser.far = &far;
+    const platform::Services previous = platform::installServices(platform::Services{nullptr, &pauser, nullptr, nullptr});
+    link.pause();
+    platform::installServices(previous);
+    ASSERT_TRUE(pauser.arrived);
+
+    EXPECT_TRUE(link.refusalWaiting());
+    link.sendEdit(ConsoleFrame(Command::Termination, {}, QStringLiteral("01")));
+    // Seen, not handled: the refusal waits for the handler to end.
+    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_TRUE(link.portOpen());
+
+    ASSERT_TRUE(waitFor([&] { return !boxes.texts.isEmpty(); }));
+    EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Incorrect Communication With Console")});
+    EXPECT_FALSE(link.portOpen());
+    EXPECT_TRUE(far.received().empty());
 }
 
 TEST(SerialPtyTest, APortThatDoesNotExistIsNotOpened) {
