@@ -80,10 +80,6 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     for (const QString& name : qk::ConsoleMenus())
         if (QAction* a = menuAction(name)) a->setEnabled(false);
 
-    // The two windows of this subsystem that need no later issue.
-    qk::registerForm(QString::fromLatin1(qk::kComPortMenuItem), [] { return new qk::ComPortSelectionForm; });
-    qk::registerForm(QString::fromLatin1(qk::kAboutMenuItem), [] { return new qk::AboutForm; });
-
     // Client area 1192 x 861 pixels at design. Several windows are larger than
     // that: the area scrolls to bring every part of them into view.
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

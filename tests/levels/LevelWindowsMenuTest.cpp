@@ -2,7 +2,6 @@
 
 #include "FakePlatform.h"
 #include "MainFormFixture.h"
-#include "levels/LevelForms.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +12,7 @@ namespace {
 
 class LevelWindowsMenuTest : public MainFormFixture {
 protected:
-    LevelWindowsMenuTest() : MainFormFixture(5, qk::registerLevelForms) {}
+    LevelWindowsMenuTest() : MainFormFixture(5) {}
     fakes::FakePlatform fake;
 };
 
