@@ -145,6 +145,28 @@ TEST_F(ConsoleLinkTest, ALineWithoutBracketSelectsNothing) {
     EXPECT_FALSE(form.isVisible());
 }
 
+TEST_F(ConsoleLinkTest, ALongRunWithoutCarriageReturnStaysBoundedAndARefusalAcrossTheBoundIsSeen) {
+    ProbeForm form;
+    form.show();
+    ASSERT_TRUE(form.link.OpenConsolePort());
+    for (int i = 0; i < 50; ++i) {
+        fake.port()->deliver(QByteArray(100, 'x'));
+        ASSERT_LE(form.link.buffer().text().size(), ReplyBuffer::kMaxLength) << "after piece " << i;
+    }
+    // Up to one short of the bound; "NA" takes the buffer past it.
+    const qsizetype room = ReplyBuffer::kMaxLength - 1 - form.link.buffer().text().size();
+    if (room > 0) fake.port()->deliver(QByteArray(room, 'x'));
+    ASSERT_EQ(form.link.buffer().text().size(), ReplyBuffer::kMaxLength - 1);
+    fake.port()->deliver("NA");
+    EXPECT_LE(form.link.buffer().text().size(), ReplyBuffer::kMaxLength);
+    EXPECT_TRUE(fake.boxes.empty());
+    fake.port()->deliver("K");
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, QStringLiteral("Incorrect Communication With Console"));
+    EXPECT_FALSE(form.link.portOpen());
+    EXPECT_TRUE(form.lines.isEmpty());
+}
+
 TEST_F(ConsoleLinkTest, RoutingWindowsKeepOneBlankAfterALine) {
     ProbeForm form;
     form.link.setBlankAfterLine(true);
