@@ -83,7 +83,7 @@ public:
     ~FakePlatform() override;
 
     std::unique_ptr<platform::SerialControl> create() override;
-    void pause(int ms) override { wire.pause(ms); }
+    void pause(int ms) override;
     void show(QWidget* parent, const QString& text, platform::BoxIcon icon, const QString& title) override;
     void setHourglass(bool hourglass) override;
     bool hourglass() const override { return hourglass_; }
@@ -101,11 +101,15 @@ public:
     // Runs while a box is open (inside the modal guard), e.g. to deliver text;
     // what that raises runs from the event loop once the box's handler is done.
     std::function<void(const RecordedBox&)> whileBoxOpen;
+    // Runs inside each pause, with its index (0 for the first pause taken
+    // since the platform was made), e.g. to look at a window mid-handler.
+    std::function<void(int pauseIndex)> duringPause;
     std::vector<bool> pointerHistory;  // every state set, hourglass = true
 
 private:
     platform::Services previous_;
     bool hourglass_ = false;
+    int pauses_ = 0;
     std::vector<QPointer<FakeSerialControl>> ports_;
 };
 

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -381,7 +382,17 @@ TEST_F(MainAltWindow, SwitchBoxKeepsAtMostThePressedBoxAndWritesTheRow) {
         for (int bus = 1; bus <= kBuses; ++bus)
             deliver("[" + id + "06" + code(bus) + (bus == row.bus ? row.before : "11") + "\r");
         fake.wire.clear();
+        // The pause comes first: the other boxes of the row are cleared after it.
+        auto others = [&row](Ticked t) {
+            t.erase(std::remove(t.begin(), t.end(), row.box), t.end());
+            return t;
+        };
+        const Ticked before = others(ticked(row.bus));
+        std::vector<Ticked> atPause;
+        fake.duringPause = [&](int) { atPause.push_back(others(ticked(row.bus))); };
         drive::click(form->box(row.bus, row.box), row.button);
+        fake.duringPause = nullptr;
+        EXPECT_EQ(atPause, std::vector<Ticked>{before});
         EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", row.frame}));
         EXPECT_EQ(ticked(row.bus), row.after);
         for (int bus = 1; bus <= kBuses; ++bus) {
