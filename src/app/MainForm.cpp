@@ -80,10 +80,6 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     for (const QString& name : qk::ConsoleMenus())
         if (QAction* a = menuAction(name)) a->setEnabled(false);
 
-    // The two windows of this subsystem that need no later issue.
-    qk::registerForm(QString::fromLatin1(qk::kComPortMenuItem), [] { return new qk::ComPortSelectionForm; });
-    qk::registerForm(QString::fromLatin1(qk::kAboutMenuItem), [] { return new qk::AboutForm; });
-
     // Client area 1192 x 861 pixels at design. Several windows are larger than
     // that: the area scrolls to bring every part of them into view.
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -314,7 +310,7 @@ void MainForm::showBox(CommandBox box) {
 
 void MainForm::ShowOnlyForm(const QString& menuItem) {
     const WindowCommand* target = commandOf(menuItem);
-    // Until its window is built, a command opens nothing and changes nothing.
+    // A command whose window is not registered opens nothing and changes nothing.
     if (!target || !hasWindow(menuItem)) return;
     const int n = target->formNumber;
 
@@ -328,8 +324,8 @@ void MainForm::ShowOnlyForm(const QString& menuItem) {
         reload = n != 1 && n != 11 && n != 33 && own && own->isEnabled();
     }
 
-    // Steps 1 and 2: unload, then destroy, every other loaded window in
-    // ascending window number.
+    // Unload, then destroy, every other loaded window (and a target that is
+    // loaded afresh) in ascending window number.
     std::vector<QPointer<qk::ChildForm>> gone;
     std::vector<int> numbers;
     for (const auto& [number, form] : loaded_)
@@ -341,20 +337,23 @@ void MainForm::ShowOnlyForm(const QString& menuItem) {
     for (const QPointer<qk::ChildForm>& form : gone)
         if (form) delete form->frame();
 
-    // Step 3: the reminder or warning, with no other window open.
+    // The command's reminder or warning, if it has one, with no other window open.
     showBox(target->box);
 
     if (n == 1) {
-        // "Select Console": steps 4 to 8, then 9 and 10.
+        // "Select Console": the selection window loaded when it is not, put in
+        // the top left corner, its "Select" enabled and shown with "Select
+        // Console" in its list; then the console menus disabled and the title
+        // reset.
         showConsoleSelection(true);
         qk::setMenusEnabled(qk::ConsoleMenus(), false);
         setMainCaption(QString::fromLatin1(kDesignCaption));
         return;
     }
 
-    // Step 4: load (the load step runs only for a window not loaded); step 5:
-    // show it, unless it hid itself: a window whose port would not open stays
-    // out of sight beside the COM port window.
+    // Load the window (its load step runs only when it is not loaded yet),
+    // then show it, unless it hid itself: a window whose port would not open
+    // stays out of sight beside the COM port window.
     qk::ChildForm* form = loadWindow(*target);
     if (form && !form->hidItself()) {
         form->showForm();

@@ -1,11 +1,8 @@
+#include "app/AllForms.h"
 #include "app/MainForm.h"
-#include "levels/LevelForms.h"
 #include "link/AboutForm.h"
-#include "link/LinkForms.h"
 #include "link/ModuleVariables.h"
 #include "platform/Services.h"
-#include "routing/RoutingForms.h"
-#include "switches/SwitchForms.h"
 
 #include <QApplication>
 
@@ -14,10 +11,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(platform::applicationTitle());
     QApplication::setWindowIcon(qk::programIcon());
     Module1::reset();
-    qk::registerLinkForms();
-    qk::registerRoutingForms();
-    qk::registerSwitchForms();
-    qk::registerLevelForms();
+    qk::registerAllForms();
     MainForm mainForm;
     // The start-up steps are the main window's load step: they run before it shows.
     mainForm.startUp();

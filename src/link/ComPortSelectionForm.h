@@ -35,10 +35,11 @@ public:
     void okClicked();
 
 signals:
-    // Steps 4 to 8 of "OK" with a new port: load ConsoleSelectionForm (when it
-    // is not loaded), move it to the top left corner, enable its "Select",
-    // show it and set its list text to "Select Console". The main window
-    // connects this directly, so it has run when emit returns.
+    // Raised by "OK" with a new port, for the main window to load
+    // ConsoleSelectionForm (when it is not loaded), move it to the top left
+    // corner, enable its "Select", show it and set its list text to "Select
+    // Console". The main window connects this directly, so it has run when
+    // emit returns.
     void restartConsoleSelection();
 
 private:

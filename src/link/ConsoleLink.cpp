@@ -68,8 +68,9 @@ void ConsoleLink::receive() {
     if (buffer_.holdsCarriageReturn()) {
         const ReplyLine line(buffer_.text());
         buffer_.resetAfterLine(blankAfterLine_);
-        // Fields count from the "["; a line that lost it has nothing to
-        // count from and is dropped.
+        // The line is the text up to the first carriage return, and the rest
+        // goes with the buffer. Fields count from the line's "["; a line
+        // without one has nothing to count from and is dropped.
         if (onLine_ && line.p() >= 0) onLine_(line);
     } else {
         buffer_.trim();

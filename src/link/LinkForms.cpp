@@ -1,6 +1,8 @@
 #include "link/LinkForms.h"
 
+#include "link/AboutForm.h"
 #include "link/ChangeConsoleIdForm.h"
+#include "link/ComPortSelectionForm.h"
 #include "link/ConsoleSelectionForm.h"
 #include "link/FormCatalog.h"
 #include "link/Reply.h"
@@ -16,6 +18,8 @@ void registerLinkForms() {
     registerForm(QStringLiteral("mnuSelectConsole"), [] { return new ConsoleSelectionForm; });
     registerForm(QStringLiteral("mnuCngConsID"), [] { return new ChangeConsoleIdForm; });
     registerForm(QStringLiteral("mnuserportterm"), [] { return new SerialPortTerminationForm; });
+    registerForm(QString::fromLatin1(kComPortMenuItem), [] { return new ComPortSelectionForm; });
+    registerForm(QString::fromLatin1(kAboutMenuItem), [] { return new AboutForm; });
 }
 
 QString ConsoleStatusCaption(int consoleId, const ReplyLine& line) {

@@ -1,6 +1,6 @@
 #pragma once
-// The console selection, console ID change and termination windows: their
-// registration with the menu commands, and what two of them share.
+// The windows of the console link: their registration with the menu commands,
+// and what the console selection and console ID windows share.
 
 #include <QComboBox>
 #include <QString>
@@ -11,8 +11,9 @@ namespace qk {
 
 class ReplyLine;
 
-// Registers Form1 under "mnuSelectConsole", Form9 under "mnuCngConsID" and
-// Form10 under "mnuserportterm".
+// Registers Form1 under "mnuSelectConsole", Form9 under "mnuCngConsID",
+// Form10 under "mnuserportterm", Form11 under "mnuSelComPort" and Form33 under
+// "mnuAbout".
 void registerLinkForms();
 
 // The main window's title after an identify reply: the console number and the

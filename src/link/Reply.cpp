@@ -14,16 +14,18 @@ void ReplyBuffer::trim() {
     if (text_.size() > kMaxLength) text_ = text_.right(kKeptTail);
 }
 
-ReplyLine::ReplyLine(const QString& text) : text_(text), p_(text.indexOf(QLatin1Char('['))) {
-    // Text after the carriage return belongs to no line of this one's.
-    const qsizetype cr = text_.indexOf(QLatin1Char('\r'), qMax(p_, 0));
-    end_ = cr < 0 ? text_.size() : cr + 1;
+ReplyLine::ReplyLine(const QString& text) {
+    // The line ends at the first carriage return; what follows it belongs to
+    // no line, and a "[" there anchors nothing.
+    const qsizetype cr = text.indexOf(QLatin1Char('\r'));
+    text_ = cr < 0 ? text : text.left(cr + 1);
+    p_ = int(text_.indexOf(QLatin1Char('[')));
 }
 
 QString ReplyLine::field(int k, int width) const {
     const qsizetype start = qsizetype(p_) + k;
-    if (width <= 0 || start < 0 || start >= end_) return {};
-    return text_.mid(start, qMin(qsizetype(width), end_ - start));
+    if (width <= 0 || start < 0 || start >= text_.size()) return {};
+    return text_.mid(start, width);
 }
 
 int ReplyLine::hexField(int k, int width) const { return HexValue(field(k, width)); }

@@ -29,17 +29,18 @@ private:
     QString text_;
 };
 
-// A complete reply. Fields stand at fixed places counted from the first "["
-// (p); with no "[", p stands before the first character.
+// A complete reply: the text up to and including its first carriage return;
+// anything after that carriage return is not part of it. Fields stand at fixed
+// places counted from the line's first "[" (p); with no "[" in the line, p
+// stands before the first character.
 class ReplyLine {
 public:
     explicit ReplyLine(const QString& text);
 
     const QString& text() const { return text_; }
     int p() const { return p_; }
-    // The `width` characters at p+k. The line ends with its carriage return:
-    // what follows it, or the end of the text, is not there, so a field past
-    // the end is empty.
+    // The `width` characters at p+k; a field past the end of the line is
+    // empty.
     QString field(int k, int width) const;
     // A field read as base-16 digits; empty or invalid text reads as 0.
     int hexField(int k, int width) const;
@@ -51,7 +52,6 @@ public:
 private:
     QString text_;
     int p_;
-    qsizetype end_;  // just past the line's carriage return
 };
 
 }  // namespace qk

@@ -238,14 +238,16 @@ void MainAltSelectForm::onSwitchReply(int bus, const ReplyLine& line) {
 }
 
 void MainAltSelectForm::onConditionReply(int bus, const ReplyLine& line) {
-    if (!line.isHexField(7, 4)) {
+    // Digits that are not the register's, or a channel the list cannot show,
+    // leave the row as it was, closed to edits.
+    if (!line.isHexField(7, 4) || line.hexField(7, 2) > kChannels) {
         setConditionsRead(bus, false);
         return;
     }
     const int channel = line.hexField(7, 2);
     const int flags = line.hexField(9, 2);
     const auto& lists = combo_[bus - 1];
-    // A channel beyond the list leaves it with no entry; bits 6 and 7 are not ours.
+    // Bits 6 and 7 of the flags are no condition.
     platform::SelectComboQuietly(lists[0], channel);
     platform::SelectComboQuietly(lists[1], flags & 3);
     platform::SelectComboQuietly(lists[2], ShiftRight(flags & 12, 2));

@@ -21,7 +21,7 @@ const QStringList kConsoleMenus{"mnuUtilBusBusses", "mnuEightPosSws", "mnuChanne
 
 class LinkFormsMainFormTest : public MainFormFixture {
 protected:
-    LinkFormsMainFormTest() : MainFormFixture(0, qk::registerLinkForms) {}
+    LinkFormsMainFormTest() : MainFormFixture(0) {}
     void SetUp() override {
         MainFormFixture::SetUp();
         main->startUp();

@@ -6,16 +6,12 @@
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
 #include "MainFormFixture.h"
-#include "levels/LevelForms.h"
 #include "link/AboutForm.h"
 #include "link/ChangeConsoleIdForm.h"
 #include "link/ComPortSelectionForm.h"
 #include "link/ConsoleSelectionForm.h"
-#include "link/LinkForms.h"
 #include "link/Numeric.h"
 #include "platform/Services.h"
-#include "routing/RoutingForms.h"
-#include "switches/SwitchForms.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,6 +22,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <gtest/gtest.h>
+#include <functional>
 #include <random>
 
 using qk::ChildForm;
@@ -33,16 +30,9 @@ using Entries = std::vector<std::string>;
 
 namespace {
 
-void registerEveryWindow() {
-    qk::registerLinkForms();
-    qk::registerRoutingForms();
-    qk::registerSwitchForms();
-    qk::registerLevelForms();
-}
-
 class MainFormTest : public MainFormFixture {
 protected:
-    MainFormTest() : MainFormFixture(0, registerEveryWindow) {}
+    MainFormTest() : MainFormFixture(0) {}
 
     bool enabled(const char* name) const { return main->menuAction(QString::fromLatin1(name))->isEnabled(); }
     bool click(const char* name) { return main->clickMenu(QString::fromLatin1(name)); }
@@ -591,6 +581,35 @@ TEST_F(MainFormTest, AnySequenceOfCommandsKeepsOneConsoleWindowAndOnePort) {
                     << step << " " << c.menuItem;
             }
         }
+    }
+}
+
+// The windows are registered as at start-up: every command of the menu tree
+// but the Window menu's has its own window, the Form of its number.
+TEST_F(MainFormTest, EveryWindowCommandOfTheMenuTreeHasItsWindowRegistered) {
+    const QStringList arranging{"mnuWTile", "mnuWCascade", "mnuWArrange"};
+    QStringList commands;
+    std::function<void(const QList<QAction*>&)> walk = [&](const QList<QAction*>& actions) {
+        for (QAction* a : actions) {
+            if (a->menu())
+                walk(a->menu()->actions());
+            else if (!a->isSeparator() && !arranging.contains(a->objectName()))
+                commands << a->objectName();
+        }
+    };
+    walk(main->menuBar()->actions());
+    EXPECT_EQ(commands.size(), 33);
+    for (const QString& item : commands) {
+        SCOPED_TRACE(item.toStdString());
+        const MainForm::WindowCommand* command = nullptr;
+        for (const MainForm::WindowCommand& c : MainForm::windowCommands())
+            if (item == QLatin1String(c.menuItem)) command = &c;
+        ASSERT_NE(command, nullptr);
+        const qk::FormFactory factory = qk::formFactory(item);
+        ASSERT_TRUE(factory);
+        std::unique_ptr<ChildForm> window(factory());
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->objectName(), QStringLiteral("Form%1").arg(command->formNumber));
     }
 }
 

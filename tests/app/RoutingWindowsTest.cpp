@@ -3,7 +3,6 @@
 #include "FakePlatform.h"
 #include "MainFormFixture.h"
 #include "platform/Layout.h"
-#include "routing/RoutingForms.h"
 #include "routing/UtilityBusRoutingForm.h"
 
 #include <QMdiArea>
@@ -19,7 +18,7 @@ namespace {
 
 class RoutingWindowsTest : public MainFormFixture {
 protected:
-    RoutingWindowsTest() : MainFormFixture(1, qk::registerRoutingForms) {}
+    RoutingWindowsTest() : MainFormFixture(1) {}
     fakes::FakePlatform fake;
 };
 

@@ -352,7 +352,7 @@ namespace {
 
 class FactoryPresetsCommand : public MainFormFixture {
 protected:
-    FactoryPresetsCommand() : MainFormFixture(1, registerLevelForms) {}
+    FactoryPresetsCommand() : MainFormFixture(1) {}
     fakes::FakePlatform fake;
 };
 

@@ -37,7 +37,7 @@ protected:
         Module1::setConsole(console);
         id = hexByte(console);
         firstRegister = which == kFormA ? 1 : 25;
-        registerLevelForms();
+        registerAllForms();
         ChildForm* made = formFactory(QString::fromLatin1(TrimsFormInstances()[std::size_t(which)].menuItem))();
         auto* window = dynamic_cast<InputTrimsForm*>(made);
         if (!window) {

@@ -50,6 +50,14 @@ protected:
     std::string preFaderWrite(int strip) const {
         return write(InputRegisterField(strip + 1).toStdString(), HexWord(BarToLevelCode(position(strip))).toStdString());
     }
+    // The strip's text at each pause that `action` takes.
+    std::vector<std::string> textAtPauses(int strip, const std::function<void()>& action) {
+        std::vector<std::string> texts;
+        fake.duringPause = [&](int) { texts.push_back(text(strip)); };
+        action();
+        fake.duringPause = nullptr;
+        return texts;
+    }
     std::string preFaderText(int strip) const {
         return StripText(LevelCodeToDb(BarToLevelCode(position(strip)), LevelScale::PreFader))
             .replace("\r\n", "\n")
@@ -267,7 +275,10 @@ TEST_F(LevelWindow, AStepWritesAtOnceBetweenTwoPausesAndThenShowsItsText) {
         SCOPED_TRACE(row.name);
         open<PreFaderLevelsForm>();
         readPreFader(row.strip, row.level);
-        row.step(fader(row.strip));
+        const std::string before = text(row.strip);
+        // The old text stands through the pause before the write.
+        EXPECT_EQ(textAtPauses(row.strip, [&] { row.step(fader(row.strip)); }),
+                  (std::vector<std::string>{before, row.text}));
         EXPECT_EQ(position(row.strip), row.position);
         EXPECT_EQ(fake.wire.entries(), (Entries{kPause, row.frame, kPause}));
         EXPECT_EQ(text(row.strip), row.text);
@@ -436,7 +447,10 @@ TEST_F(LevelWindow, OutputStripsWriteTheirOwnRegister) {
     reply("09", "F5F5");
     reply("0C", "F5F5");
     fake.wire.clear();
-    drive::clickPart(fader(1), drive::kDownArrow);
+    const std::string before = text(1);
+    // The text follows the write: the old one stands through the pause before it.
+    EXPECT_EQ(textAtPauses(1, [&] { drive::clickPart(fader(1), drive::kDownArrow); }),
+              (std::vector<std::string>{before, "-0.01\ndB"}));
     EXPECT_EQ(fake.wire.entries(), (Entries{kPause, write("09", "F5F4"), kPause}));
     EXPECT_EQ(text(1), "-0.01\ndB");
     fake.wire.clear();

@@ -3,7 +3,6 @@
 #include "FakePlatform.h"
 #include "MainFormFixture.h"
 #include "WheelDrive.h"
-#include "levels/LevelForms.h"
 #include "levels/LevelStrip.h"
 
 #include <QApplication>
@@ -19,7 +18,7 @@ namespace {
 
 class LevelWindowsMenuTest : public MainFormFixture {
 protected:
-    LevelWindowsMenuTest() : MainFormFixture(5, qk::registerLevelForms) {}
+    LevelWindowsMenuTest() : MainFormFixture(5) {}
 
     // Answers every read request of the window's walk with `value`, then
     // forgets what went over the wire.

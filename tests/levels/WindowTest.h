@@ -3,7 +3,7 @@
 // under test, and register codes as they travel on the line.
 
 #include "WindowFixture.h"
-#include "levels/LevelForms.h"
+#include "app/AllForms.h"
 #include "link/ChildForm.h"
 #include "link/FormCatalog.h"
 
@@ -31,7 +31,7 @@ protected:
     // The window the catalogue makes for a menu item, not loaded; null when
     // the item opens none or another kind of window.
     static std::unique_ptr<Form> fromCatalogue(const char* menuItem) {
-        qk::registerLevelForms();
+        qk::registerAllForms();
         const qk::FormFactory factory = qk::formFactory(QString::fromLatin1(menuItem));
         if (!factory) return nullptr;
         qk::ChildForm* made = factory();

@@ -96,15 +96,25 @@ TEST_F(ConsoleLinkTest, ReceiveHandlesALineOnceAtTheCarriageReturn) {
     EXPECT_TRUE(form.link.buffer().text().isEmpty());
 }
 
-TEST_F(ConsoleLinkTest, OnlyTheFirstLineOfAnEventIsUsed) {
+// The line is the text up to the first carriage return; the rest of the
+// buffer is dropped with it, and a "[" there anchors nothing.
+TEST_F(ConsoleLinkTest, ALineIsTheTextUpToItsFirstCarriageReturn) {
     ProbeForm form;
     ASSERT_TRUE(form.link.OpenConsolePort());
     fake.port()->deliver("[050B01\r[050B02\r");
-    EXPECT_THAT(form.lines, ElementsAre("[050B01\r[050B02\r"));
-    EXPECT_EQ(ReplyLine(form.lines[0]).field(5, 2), QStringLiteral("01"));
-    fake.port()->deliver("\r[050B");  // a carriage return before the "["
-    ASSERT_EQ(form.lines.size(), 2);
-    EXPECT_TRUE(ReplyLine(form.lines[1]).field(5, 2).isEmpty());
+    EXPECT_THAT(form.lines, ElementsAre("[050B01\r"));
+    EXPECT_TRUE(form.link.buffer().text().isEmpty());
+    for (const char* burst : {"\r[050B", "Z\r[050A8103", "Z\r[050A8103\r"}) {
+        SCOPED_TRACE(burst);
+        fake.port()->deliver(burst);
+        EXPECT_EQ(form.lines.size(), 1);
+        EXPECT_TRUE(form.link.buffer().text().isEmpty());
+    }
+    // The carriage return the dropped text was waiting for ends an empty line.
+    fake.port()->deliver("\r");
+    EXPECT_EQ(form.lines.size(), 1);
+    fake.port()->deliver("[050B03\r");
+    EXPECT_THAT(form.lines, ElementsAre("[050B01\r", "[050B03\r"));
 }
 
 // A line that lost its "[" has nothing to count its fields from: console
@@ -133,6 +143,28 @@ TEST_F(ConsoleLinkTest, ALineWithoutBracketSelectsNothing) {
     fake.port()->deliver("[05011032\r");
     EXPECT_FALSE(form.identifyPending());
     EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(ConsoleLinkTest, ALongRunWithoutCarriageReturnStaysBoundedAndARefusalAcrossTheBoundIsSeen) {
+    ProbeForm form;
+    form.show();
+    ASSERT_TRUE(form.link.OpenConsolePort());
+    for (int i = 0; i < 50; ++i) {
+        fake.port()->deliver(QByteArray(100, 'x'));
+        ASSERT_LE(form.link.buffer().text().size(), ReplyBuffer::kMaxLength) << "after piece " << i;
+    }
+    // Up to one short of the bound; "NA" takes the buffer past it.
+    const qsizetype room = ReplyBuffer::kMaxLength - 1 - form.link.buffer().text().size();
+    if (room > 0) fake.port()->deliver(QByteArray(room, 'x'));
+    ASSERT_EQ(form.link.buffer().text().size(), ReplyBuffer::kMaxLength - 1);
+    fake.port()->deliver("NA");
+    EXPECT_LE(form.link.buffer().text().size(), ReplyBuffer::kMaxLength);
+    EXPECT_TRUE(fake.boxes.empty());
+    fake.port()->deliver("K");
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, QStringLiteral("Incorrect Communication With Console"));
+    EXPECT_FALSE(form.link.portOpen());
+    EXPECT_TRUE(form.lines.isEmpty());
 }
 
 TEST_F(ConsoleLinkTest, RoutingWindowsKeepOneBlankAfterALine) {

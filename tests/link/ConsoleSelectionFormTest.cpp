@@ -229,6 +229,24 @@ TEST_F(ConsoleSelectionFormTest, AnAnswerArrivingWhileNotFoundIsShownIsTakenAsAn
     EXPECT_EQ(fake.boxes.size(), 1u);
 }
 
+// While a guard is held (a box open, a frame being written) the answer and then
+// the timeout's tick are both held back. The answer, handled first, stops the
+// timer, and the tick waiting behind it with it.
+TEST_F(ConsoleSelectionFormTest, AnAnswerHandledBeforeAHeldBackTimeoutCancelsIt) {
+    select(5);
+    {
+        platform::ModalGuard guard;
+        deliver("[05011032\r");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->identifyPending(); }, 3000));
+        EXPECT_TRUE(form->isVisible());
+    }
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !platform::ModalGuard::active(); }, 3000));
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(main.caption.contains("Console Number 5 "));
+    EXPECT_TRUE(fake.boxes.empty());
+    EXPECT_FALSE(selectEnabled());
+}
+
 TEST_F(ConsoleSelectionFormTest, ARefusalGivesOneMessageHidesTheWindowAndStopsTheWait) {
     select(5);
     fake.wire.clear();

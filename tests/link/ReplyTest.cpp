@@ -28,6 +28,11 @@ TEST(ReplyLineTest, WithoutBracketFieldsCountFromBeforeTheFirstCharacter) {
     EXPECT_EQ(line.p(), -1);
     EXPECT_EQ(line.field(1, 2), QStringLiteral("05"));
     EXPECT_EQ(line.echo(), QStringLiteral("0B"));
+    // A "[" after the first carriage return is not in the line.
+    const ReplyLine cut(QStringLiteral("Z\r[050A8103\r"));
+    EXPECT_EQ(cut.text(), QStringLiteral("Z\r"));
+    EXPECT_EQ(cut.p(), -1);
+    EXPECT_TRUE(cut.echo().isEmpty());
     EXPECT_TRUE(ReplyLine(QString()).field(1, 2).isEmpty());
     EXPECT_TRUE(ReplyLine(QString()).field(0, 1).isEmpty());
 }

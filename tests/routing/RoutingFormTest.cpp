@@ -1,8 +1,8 @@
 #include "FakePlatform.h"
 #include "WindowFixture.h"
+#include "app/AllForms.h"
 #include "link/FormCatalog.h"
 #include "link/ModuleVariables.h"
-#include "routing/RoutingForms.h"
 #include "platform/Layout.h"
 #include "platform/RotatedLabel.h"
 #include "routing/UtilityBusRoutingForm.h"
@@ -98,7 +98,7 @@ TEST_F(RoutingWindow, TwentyInstancesOpenWithTheirCaptionCodesAndMenuItem) {
         {"mnuUtil10Main", "Form31", "Utility Bus 10 Main Routing", "[01080A01<CR>"},
         {"mnuUtil10Alt", "Form32", "Utility Bus 10 Alt Routing", "[01090A01<CR>"},
     };
-    registerRoutingForms();
+    registerAllForms();
     for (const auto& row : table) {
         SCOPED_TRACE(row.menuItem);
         const FormFactory factory = formFactory(QString::fromLatin1(row.menuItem));

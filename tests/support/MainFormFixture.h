@@ -1,10 +1,12 @@
 #pragma once
-// A test that opens windows through the main window's menus: the windows
-// registered, the main window shown, and all of it undone after the test.
+// A test that opens windows through the main window's menus: every window
+// registered as the program registers them, the main window shown, and all of
+// it undone after the test.
 // Given a console, the test starts as after that console was identified (its
 // ID set, the console menus enabled); given 0, as the program starts, with no
 // console chosen. Tests using it link qk_app.
 
+#include "app/AllForms.h"
 #include "app/MainForm.h"
 #include "link/ChildForm.h"
 #include "link/FormCatalog.h"
@@ -13,18 +15,16 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 class MainFormFixture : public ::testing::Test {
 protected:
-    MainFormFixture(int consoleId, std::function<void()> registerForms)
-        : consoleId_(consoleId), registerForms_(std::move(registerForms)) {}
+    explicit MainFormFixture(int consoleId) : consoleId_(consoleId) {}
 
     void SetUp() override {
         Module1::reset();
         if (consoleId_ != 0) Module1::setConsole(consoleId_);
-        registerForms_();
+        qk::registerAllForms();
         main = std::make_unique<MainForm>();
         main->show();  // child windows are visible only in a shown main window
         if (consoleId_ != 0)
@@ -52,5 +52,4 @@ protected:
 
 private:
     int consoleId_;
-    std::function<void()> registerForms_;
 };

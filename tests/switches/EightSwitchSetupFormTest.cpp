@@ -161,6 +161,9 @@ TEST_F(EightSwitchSetupFormTest, TheReplySetsItsValidDigitsAndOnlyAWholeValidReg
         {"[050a8103\r", "PPPPPPPP", "00000", "00", false},
         {"050A8103\r", "PPPPPPPP", "00000", "00", false},           // no "["
         {"[050A\r[050A8103\r", "PPPPPPPP", "00000", "00", false},  // the second line is dropped
+        // The line ends at the first carriage return, before this "[".
+        {"Z\r[050A8103", "PPPPPPPP", "00000", "00", false},
+        {"Z\r[050A8103\r", "PPPPPPPP", "00000", "00", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);

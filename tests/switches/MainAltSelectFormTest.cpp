@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -184,13 +185,13 @@ TEST_F(MainAltWindow, PortThatCannotOpenSendsNothingAndTheWindowTakesNoEdit) {
 TEST_F(MainAltWindow, ReadAsksOneRegisterAtATimeAndShowsEveryRow) {
     open();
     const char* switches[kBuses] = {"00", "10", "03", "80", "01", "FF", "20", "0C", "40", "08"};
-    const char* conditions[kBuses] = {"0000", "0C2A", "0115", "1839", "19C0", "0D3F", "0010", "0304", "1701", "0220"};
+    const char* conditions[kBuses] = {"0000", "0C2A", "0115", "1839", "05C0", "0D3F", "0010", "0304", "1701", "0220"};
     const Shown expected[kBuses] = {
         {"Select Channel", "Select Input A/B", "Select Cue On/Off", "Select Channel On/Off"},
         {"Channel 12", "Input B", "Cue On", "Channel On"},
         {"Channel 1", "Input A", "Cue Off", "Channel Off"},
         {"Channel 24", "Input A", "Cue On", "Channel On or Off"},
-        {"", "Select Input A/B", "Select Cue On/Off", "Select Channel On/Off"},
+        {"Channel 5", "Select Input A/B", "Select Cue On/Off", "Select Channel On/Off"},
         {"Channel 13", "Input A or B", "Cue On Or Off", "Channel On or Off"},
         {"Select Channel", "Select Input A/B", "Select Cue On/Off", "Channel Off"},
         {"Channel 3", "Select Input A/B", "Cue Off", "Select Channel On/Off"},
@@ -240,13 +241,11 @@ TEST_F(MainAltWindow, ReplySetsTheRowExactlyClearingAsWellAsTicking) {
     deliver("[0507030000\r");
     EXPECT_EQ(shown(*form, 3),
               (Shown{"Select Channel", "Select Input A/B", "Select Cue On/Off", "Select Channel On/Off"}));
-    deliver("[0507031900\r");
-    EXPECT_EQ(shown(*form, 3)[0], "");
     deliver("[05070A0C2A\r");
     EXPECT_EQ(shown(*form, 10), (Shown{"Channel 12", "Input B", "Cue On", "Channel On"}));
     // Bits 6 and 7 of the flags are not conditions.
-    deliver("[05070AFFC0\r");
-    EXPECT_EQ(shown(*form, 10), (Shown{"", "Select Input A/B", "Select Cue On/Off", "Select Channel On/Off"}));
+    deliver("[05070A18C0\r");
+    EXPECT_EQ(shown(*form, 10), (Shown{"Channel 24", "Select Input A/B", "Select Cue On/Off", "Select Channel On/Off"}));
 }
 
 TEST_F(MainAltWindow, RepliesThatAreSplitDoubledOrPrecededByNoise) {
@@ -276,6 +275,8 @@ TEST_F(MainAltWindow, ReplyWithAForeignBusOrBadDigitsChangesNothingAndSendsNothi
         {"[05\r", 0, false},        {"[050602\r", 2, false},     {"[0506021a\r", 2, false},  {"[050602a1\r", 2, false},  {"[0506021\r", 2, false},
         {"[050602 1\r", 2, false},  {"[05070A183f\r", 10, true}, {"[05070A18\r", 10, true},
         {"[05070A1-39\r", 10, true}, {"[05070A183\r", 10, true},
+        // A channel the list cannot show is no value of the register.
+        {"[050701192A\r", 1, true}, {"[0507041900\r", 4, true}, {"[05070AFF15\r", 10, true},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.line);
@@ -291,6 +292,10 @@ TEST_F(MainAltWindow, ReplyWithAForeignBusOrBadDigitsChangesNothingAndSendsNothi
             EXPECT_EQ(form->box(bus, 0)->isEnabled(), form->switchesRead(bus));
             EXPECT_EQ(form->list(bus, 0)->isEnabled(), form->conditionsRead(bus));
         }
+        // A row closed to edits writes nothing over the console's register.
+        if (row.closes && row.conditions) drive::pick(form->list(row.closes, 2), 1);
+        if (row.closes && !row.conditions) drive::click(form->box(row.closes, 2));
+        EXPECT_TRUE(fake.wire.entries().empty());
         form->unload();
         form.reset();
     }
@@ -395,7 +400,17 @@ TEST_F(MainAltWindow, SwitchBoxKeepsAtMostThePressedBoxAndWritesTheRow) {
         for (int bus = 1; bus <= kBuses; ++bus)
             deliver("[" + id + "06" + code(bus) + (bus == row.bus ? row.before : "11") + "\r");
         fake.wire.clear();
+        // The pause comes first: the other boxes of the row are cleared after it.
+        auto others = [&row](Ticked t) {
+            t.erase(std::remove(t.begin(), t.end(), row.box), t.end());
+            return t;
+        };
+        const Ticked before = others(ticked(row.bus));
+        std::vector<Ticked> atPause;
+        fake.duringPause = [&](int) { atPause.push_back(others(ticked(row.bus))); };
         drive::click(form->box(row.bus, row.box), row.button);
+        fake.duringPause = nullptr;
+        EXPECT_EQ(atPause, std::vector<Ticked>{before});
         EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", row.frame}));
         EXPECT_EQ(ticked(row.bus), row.after);
         for (int bus = 1; bus <= kBuses; ++bus) {

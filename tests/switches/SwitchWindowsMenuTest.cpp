@@ -8,7 +8,6 @@
 #include "platform/Layout.h"
 #include "switches/EightSwitchSetupForm.h"
 #include "switches/MainAltSelectForm.h"
-#include "switches/SwitchForms.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -25,7 +24,7 @@ namespace {
 
 class SwitchWindowsMenuTest : public MainFormFixture {
 protected:
-    SwitchWindowsMenuTest() : MainFormFixture(1, qk::registerSwitchForms) {}
+    SwitchWindowsMenuTest() : MainFormFixture(1) {}
     fakes::FakePlatform fake;
 };
 

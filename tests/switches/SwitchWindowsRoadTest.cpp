@@ -8,7 +8,6 @@
 #include "link/Numeric.h"
 #include "switches/EightSwitchSetupForm.h"
 #include "switches/MainAltSelectForm.h"
-#include "switches/SwitchForms.h"
 
 #include <QTest>
 #include <consolesim/scopedsimulator.h>
@@ -23,7 +22,7 @@ namespace {
 
 class SwitchWindowsOverTheLine : public MainFormFixture {
 protected:
-    SwitchWindowsOverTheLine() : MainFormFixture(5, registerSwitchForms) {}
+    SwitchWindowsOverTheLine() : MainFormFixture(5) {}
 
     consolesim::ScopedSimulator console{{5}};
     fakes::RecordedBoxes boxes;
