@@ -4,6 +4,7 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "MainFormFixture.h"
+#include "QueuedInput.h"
 #include "RecordedBoxes.h"
 #include "WatchedPause.h"
 #include "WindowTest.h"
@@ -230,6 +231,42 @@ TEST_F(FactoryWindow, WhileTheSequenceRunsTheButtonWaitsAndSentBoxesTurnDisabled
     EXPECT_EQ(seen, (std::vector<std::pair<int, std::vector<bool>>>{
                         {1, none}, {24, none}, {25, one}, {48, one}, {49, three}}));
     EXPECT_EQ(enabled(), kAll);
+}
+
+// What the user does while the sequence runs acts neither then nor once the
+// button and the boxes are enabled again: no second sequence, no box toggled.
+TEST_F(FactoryWindow, InputDuringTheSequenceIsDropped) {
+    const QPoint onBox(6, 8);
+    const struct {
+        const char* what;
+        int pause;
+        std::function<void()> post;
+    } cases[] = {
+        {"the second click of a double click on Proceed", 1, [&] { queued::secondClick(form->proceedButton()); }},
+        {"a click on WAIT", 10, [&] { queued::click(form->proceedButton()); }},
+        {"the space bar on WAIT", 10, [&] { queued::key(form->proceedButton(), Qt::Key_Space); }},
+        {"clicks on boxes", 5,
+         [&] {
+             for (int i : {0, 3, 8}) queued::click(form->box(i), Qt::LeftButton, onBox);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        tick({3});
+        fake.wire.clear();
+        fake.pauses = 0;
+        fake.duringPause = [&](int n) {
+            if (n == c.pause) c.post();
+        };
+        proceed();
+        ASSERT_TRUE(queued::allHandled());
+        fake.duringPause = nullptr;
+        EXPECT_EQ(fake.wire.entries(), withPauses({3}, "01"));
+        EXPECT_EQ(checked(), (std::vector<bool>{false, false, false, true, false, false, false, false, false, false}));
+        EXPECT_EQ(enabled(), kAll);
+        EXPECT_EQ(form->proceedButton()->text(), "Proceed");
+    }
 }
 
 TEST_F(FactoryWindow, ASecondProceedSendsEveryTickedBoxAgain) {

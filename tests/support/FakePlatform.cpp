@@ -92,6 +92,12 @@ std::unique_ptr<platform::SerialControl> FakePlatform::create() {
     return control;
 }
 
+void FakePlatform::pause(int ms) {
+    wire.pause(ms);
+    ++pauses;
+    if (duringPause) duringPause(pauses);
+}
+
 void FakePlatform::show(QWidget*, const QString& text, platform::BoxIcon icon, const QString& title) {
     platform::ModalGuard guard;
     boxes.push_back(RecordedBox{text, icon, title});

@@ -83,7 +83,7 @@ public:
     ~FakePlatform() override;
 
     std::unique_ptr<platform::SerialControl> create() override;
-    void pause(int ms) override { wire.pause(ms); }
+    void pause(int ms) override;
     void show(QWidget* parent, const QString& text, platform::BoxIcon icon, const QString& title) override;
     void setHourglass(bool hourglass) override;
     bool hourglass() const override { return hourglass_; }
@@ -101,6 +101,11 @@ public:
     // Runs while a box is open (inside the modal guard), e.g. to deliver text;
     // what that raises runs from the event loop once the box's handler is done.
     std::function<void(const RecordedBox&)> whileBoxOpen;
+    // Runs during every pause, with the number of pauses taken so far: input
+    // posted here stands for what the windowing system queues while the
+    // program sleeps.
+    std::function<void(int)> duringPause;
+    int pauses = 0;
     std::vector<bool> pointerHistory;  // every state set, hourglass = true
 
 private:
