@@ -4,6 +4,7 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "MainFormFixture.h"
+#include "PaintWatch.h"
 #include "QueuedInput.h"
 #include "RecordedBoxes.h"
 #include "WatchedPause.h"
@@ -267,6 +268,31 @@ TEST_F(FactoryWindow, InputDuringTheSequenceIsDropped) {
         EXPECT_EQ(enabled(), kAll);
         EXPECT_EQ(form->proceedButton()->text(), "Proceed");
     }
+}
+
+// The screen follows the sequence although the program is held throughout.
+TEST_F(FactoryWindow, WhileTheSequenceRunsTheScreenShowsWaitAndEachSentBoxDisabled) {
+    open();
+    tick({1, 3});
+    auto shows = [](QAbstractButton* b) {
+        return [b] { return (b->text() + (b->isEnabled() ? " enabled" : " disabled")).toStdString(); };
+    };
+    PaintWatch paints;
+    paints.watch(form->proceedButton(), shows(form->proceedButton()));
+    paints.watch(form->box(1), shows(form->box(1)));
+    ASSERT_TRUE(paints.settled());
+    std::vector<std::string> seen;
+    fake.pauses = 0;
+    fake.duringPause = [&](int n) {
+        // The first pause of each element.
+        if (n == 1 || n == 25) {
+            seen.push_back(paints.last(form->proceedButton()));
+            seen.push_back(paints.last(form->box(1)));
+        }
+    };
+    proceed();
+    EXPECT_EQ(seen, (std::vector<std::string>{"WAIT disabled", "Input B Level Trims enabled", "WAIT disabled",
+                                              "Input B Level Trims disabled"}));
 }
 
 TEST_F(FactoryWindow, ASecondProceedSendsEveryTickedBoxAgain) {
