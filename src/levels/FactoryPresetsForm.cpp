@@ -127,10 +127,10 @@ void FactoryPresetsForm::command1Click() {
     if (link_.refused() || !link_.portOpen()) return;
     // The sequence holds the program for its whole length: what the console
     // sends meanwhile, a refusal too, is handled once it has ended.
+    // Each pause paints what has changed before it: "WAIT" from the first
+    // frame on, each element's box disabled once its frames have gone.
     command1_->setEnabled(false);
     command1_->setText(QStringLiteral("WAIT"));
-    // Nothing is painted while the sequence runs unless asked for now.
-    command1_->repaint();
     platform::showHourglass();
 
     for (int e = 0; e < kFactoryElements; ++e) {
@@ -140,7 +140,6 @@ void FactoryPresetsForm::command1Click() {
             link_.pause();
         }
         check1_[e]->setEnabled(false);
-        check1_[e]->repaint();
     }
 
     for (QCheckBox* chk : check1_) chk->setEnabled(true);

@@ -3,6 +3,7 @@
 #include "link/ChildForm.h"
 #include "link/MainWindowHooks.h"
 #include "link/ModuleVariables.h"
+#include "platform/BusySection.h"
 #include "platform/Services.h"
 
 namespace qk {
@@ -48,6 +49,9 @@ void ConsoleLink::closeAtUnload() {
 
 void ConsoleLink::send(const QByteArray& frame) {
     if (frame.isEmpty() || refused_ || !port_->portOpen()) return;
+    // The write may wait for the line; the user's input meanwhile is treated
+    // as during a pause.
+    platform::BusySection sending;
     port_->output(frame);
 }
 

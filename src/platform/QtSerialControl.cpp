@@ -2,6 +2,8 @@
 
 #include "platform/ModalGuard.h"
 
+#include <QMetaObject>
+#include <QPointer>
 #include <QStringList>
 #include <QtGlobal>
 
@@ -113,7 +115,14 @@ void QtSerialControl::onReadyRead() {
 
 void QtSerialControl::raiseComm() {
     if (rThreshold_ <= 0 || !port_.isOpen() || port_.bytesAvailable() <= 0) return;
+    QPointer<QtSerialControl> self(this);
     emit comm();
+    // The handler may have let the event loop run (a pause takes the user's
+    // queued input, a box has its own loop), and the port may have read more
+    // then; when the handler ran inside readyRead, no readyRead comes for that
+    // text. It gets its own receive event after the handler.
+    if (self && port_.isOpen() && port_.bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &QtSerialControl::onReadyRead, Qt::QueuedConnection);
 }
 
 void QtSerialControl::onError(QSerialPort::SerialPortError error) {

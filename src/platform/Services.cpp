@@ -1,5 +1,6 @@
 #include "platform/Services.h"
 
+#include "platform/BusySection.h"
 #include "platform/ModalGuard.h"
 #include "platform/QtSerialControl.h"
 
@@ -84,8 +85,9 @@ const QString& applicationTitle() {
 }
 
 void SendPause() {
-    // Whatever the port raises meanwhile waits for the handler that paused.
-    ModalGuard pausing;
+    // Whatever the port raises meanwhile waits for the handler that paused;
+    // what the user does meanwhile is dropped, or held for after it.
+    BusySection pausing;
     services().pauser->pause(kSendPauseMs);
 }
 

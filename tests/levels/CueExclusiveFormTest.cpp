@@ -3,6 +3,7 @@
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
+#include "PaintWatch.h"
 #include "RecordedBoxes.h"
 #include "WindowTest.h"
 #include "levels/CueExclusiveForm.h"
@@ -227,6 +228,18 @@ TEST_F(CueWindow, ReleaseWritesThePairAfterThePause) {
     click(form->box(27));
     EXPECT_EQ(pair(14), kBoth);
     EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[05050E0A<CR>"}));
+}
+
+TEST_F(CueWindow, TheClickedBoxIsPaintedBeforeThePause) {
+    openRead([](int n) { return n == 14 ? "02" : "00"; });
+    PaintWatch paints;
+    paints.watchTick(form->box(26));
+    paints.watchTick(form->box(27));
+    ASSERT_TRUE(paints.settled());
+    std::vector<std::string> atPause;
+    fake.duringPause = [&](int) { atPause = {paints.last(form->box(26)), paints.last(form->box(27))}; };
+    click(form->box(27));
+    EXPECT_EQ(atPause, (std::vector<std::string>{"ticked", "ticked"}));
 }
 
 TEST_F(CueWindow, EveryReleaseWritesWhatThePairThenShows) {

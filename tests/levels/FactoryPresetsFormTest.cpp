@@ -4,6 +4,8 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "MainFormFixture.h"
+#include "PaintWatch.h"
+#include "QueuedInput.h"
 #include "RecordedBoxes.h"
 #include "WatchedPause.h"
 #include "WindowTest.h"
@@ -230,6 +232,69 @@ TEST_F(FactoryWindow, WhileTheSequenceRunsTheButtonWaitsAndSentBoxesTurnDisabled
     EXPECT_EQ(seen, (std::vector<std::pair<int, std::vector<bool>>>{
                         {1, none}, {24, none}, {25, one}, {48, one}, {49, three}}));
     EXPECT_EQ(enabled(), kAll);
+}
+
+// What the user does while the sequence runs acts neither then nor once the
+// button and the boxes are enabled again: no second sequence, no box toggled.
+TEST_F(FactoryWindow, InputDuringTheSequenceIsDropped) {
+    const QPoint onBox(6, 8);
+    const struct {
+        const char* what;
+        int pause;
+        std::function<void()> post;
+    } cases[] = {
+        {"the second click of a double click on Proceed", 1, [&] { queued::secondClick(form->proceedButton()); }},
+        {"a click on WAIT", 10, [&] { queued::click(form->proceedButton()); }},
+        {"the space bar on WAIT", 10, [&] { queued::key(form->proceedButton(), Qt::Key_Space); }},
+        {"clicks on boxes", 5,
+         [&] {
+             for (int i : {0, 3, 8}) queued::click(form->box(i), Qt::LeftButton, onBox);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        tick({3});
+        fake.wire.clear();
+        fake.pauses = 0;
+        fake.duringPause = [&](int) {
+            const int n = fake.pauses;
+            if (n == c.pause) c.post();
+        };
+        proceed();
+        ASSERT_TRUE(queued::allHandled());
+        fake.duringPause = nullptr;
+        EXPECT_EQ(fake.wire.entries(), withPauses({3}, "01"));
+        EXPECT_EQ(checked(), (std::vector<bool>{false, false, false, true, false, false, false, false, false, false}));
+        EXPECT_EQ(enabled(), kAll);
+        EXPECT_EQ(form->proceedButton()->text(), "Proceed");
+    }
+}
+
+// The screen follows the sequence although the program is held throughout.
+TEST_F(FactoryWindow, WhileTheSequenceRunsTheScreenShowsWaitAndEachSentBoxDisabled) {
+    open();
+    tick({1, 3});
+    auto shows = [](QAbstractButton* b) {
+        return [b] { return (b->text() + (b->isEnabled() ? " enabled" : " disabled")).toStdString(); };
+    };
+    PaintWatch paints;
+    paints.watch(form->proceedButton(), shows(form->proceedButton()));
+    paints.watch(form->box(1), shows(form->box(1)));
+    ASSERT_TRUE(paints.settled());
+    std::vector<std::string> seen;
+    fake.pauses = 0;
+    fake.duringPause = [&](int) {
+        const int n = fake.pauses;
+        // The first pause of each element.
+        if (n == 1 || n == 25) {
+            seen.push_back(paints.last(form->proceedButton()));
+            seen.push_back(paints.last(form->box(1)));
+        }
+    };
+    proceed();
+    EXPECT_EQ(seen, (std::vector<std::string>{"WAIT disabled", "Input B Level Trims enabled", "WAIT disabled",
+                                              "Input B Level Trims disabled"}));
 }
 
 TEST_F(FactoryWindow, ASecondProceedSendsEveryTickedBoxAgain) {

@@ -4,6 +4,7 @@
 #include "FakePlatform.h"
 #include "FaderDrive.h"
 #include "LevelWindowFixture.h"
+#include "PaintWatch.h"
 #include "WatchedPause.h"
 #include "WindowTest.h"
 #include "levels/InputTrimsForm.h"
@@ -306,6 +307,26 @@ TEST_F(TrimWindow, AStepWritesTheChannelWithBothCodesShowingItsTextFirst) {
         EXPECT_EQ(textAtFirstPause, row.text);
         close();
     }
+}
+
+// The fader's new place and the text shown first are on the screen during
+// the step's first pause.
+TEST_F(TrimWindow, AStepPaintsTheFaderAndItsTextBeforeItsFirstPause) {
+    openTrims(kFormA);
+    walkAll(0x7F, 0x7F);
+    PaintWatch paints;
+    paints.watch(fader(4), [this] { return std::to_string(position(4)); });
+    paints.watch(form->textBox(4)->viewport(), [this] { return text(4); });
+    ASSERT_TRUE(paints.settled());
+    std::vector<std::string> atFirstPause;
+    fake.pauses = 0;
+    fake.duringPause = [&](int) {
+        const int n = fake.pauses;
+        if (n == 1) atFirstPause = {paints.last(fader(4)), paints.last(form->textBox(4)->viewport())};
+    };
+    drive::clickPart(fader(4), drive::kUpArrow);
+    EXPECT_EQ(atFirstPause, (std::vector<std::string>{std::to_string(position(4)), text(4)}));
+    EXPECT_EQ(position(4), 255 - 0x80);
 }
 
 TEST_F(TrimWindow, ADragWritesBothSidesAsTheyStandOncePerTickUntilARefusal) {

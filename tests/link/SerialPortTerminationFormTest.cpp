@@ -5,6 +5,7 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
+#include "PaintWatch.h"
 #include "WindowFixture.h"
 #include "link/ModuleVariables.h"
 #include "link/SerialPortTerminationForm.h"
@@ -118,6 +119,18 @@ TEST_F(SerialPortTerminationFormTest, AMouseReleaseWritesBothBoxesAfterAPause) {
     QTest::mouseRelease(form->mainPort(), Qt::LeftButton, {}, QPoint(-50, -50));
     EXPECT_EQ(boxes(), std::make_pair(false, true));
     EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[050B02<CR>", "pause 35", "[050B02<CR>"}));
+}
+
+TEST_F(SerialPortTerminationFormTest, TheClickedBoxIsPaintedBeforeThePause) {
+    openWith(5, "[050B02\r");
+    PaintWatch paints;
+    paints.watchTick(form->mainPort());
+    paints.watchTick(form->auxiliaryPort());
+    ASSERT_TRUE(paints.settled());
+    std::vector<std::string> atPause;
+    fake.duringPause = [&](int) { atPause = {paints.last(form->mainPort()), paints.last(form->auxiliaryPort())}; };
+    drive::click(form->mainPort());
+    EXPECT_EQ(atPause, (std::vector<std::string>{"ticked", "ticked"}));
 }
 
 TEST_F(SerialPortTerminationFormTest, ConsoleTwoHundredBothTicked) {

@@ -1,3 +1,6 @@
+#include "QueuedInput.h"
+#include "platform/BusySection.h"
+#include "platform/GuardedTimer.h"
 #include "platform/Layout.h"
 #include "platform/ModalGuard.h"
 #include "platform/QtSerialControl.h"
@@ -12,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <pty.h>
 #include <termios.h>
@@ -74,6 +78,112 @@ TEST(ModalGuardTest, DeferredWorkRunsInOrderAfterTheHandlerAndAfterEveryLaterBox
     EXPECT_EQ(order, (QStringList{"after the box", "second box closed", "handler ends", "receive", "tick", "later"}));
 }
 
+// A control that notes the input it gets in a log shared with others.
+class InputLog : public QWidget {
+public:
+    InputLog(const QString& name, QStringList& log, QWidget* parent) : QWidget(parent), name_(name), log_(log) {}
+    std::function<void()> onPress;
+
+protected:
+    bool event(QEvent* e) override {
+        const char* what = nullptr;
+        switch (e->type()) {
+            case QEvent::MouseButtonPress: what = "press"; break;
+            case QEvent::MouseButtonDblClick: what = "double click"; break;
+            case QEvent::MouseButtonRelease: what = "release"; break;
+            case QEvent::MouseMove: what = "drag"; break;
+            case QEvent::KeyPress: what = "key press"; break;
+            case QEvent::KeyRelease: what = "key release"; break;
+            case QEvent::Wheel: what = "wheel"; break;
+            case QEvent::ContextMenu: what = "context menu"; break;
+            default: return QWidget::event(e);
+        }
+        log_ << name_ + QLatin1Char(' ') + QLatin1String(what);
+        e->accept();
+        if (e->type() == QEvent::MouseButtonPress && onPress) onPress();
+        return true;
+    }
+
+private:
+    QString name_;
+    QStringList& log_;
+};
+
+// What the user did while a handler paused or wrote: presses, double clicks,
+// keys pressed and wheel turns are gone; releases and the window's closing
+// come after the handler, once each, in their order, behind the receive
+// event that came before them; nothing is handled inside the handler.
+TEST(BusySectionTest, InputQueuedWhileBusyIsDroppedOrHeldUntilTheHandlerHasFinished) {
+    QStringList log;
+    QWidget window;
+    window.resize(300, 100);
+    auto* pressed = new InputLog(QStringLiteral("pressed"), log, &window);
+    pressed->setGeometry(10, 10, 80, 40);
+    auto* other = new InputLog(QStringLiteral("other"), log, &window);
+    other->setGeometry(100, 10, 80, 40);
+    auto* doomed = new InputLog(QStringLiteral("doomed"), log, &window);
+    doomed->setGeometry(190, 10, 80, 40);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QStringList handlerSaw;
+    bool windowOpenAtHandlerEnd = false;
+    GuardedTimer tick;
+    tick.setSingleShot(true);
+    QObject::connect(&tick, &GuardedTimer::timeout, [&] { log << "tick"; });
+
+    // As the windowing system delivers it: to the window, which passes it on.
+    // A move drags with `button` held.
+    auto toWindow = [&](QWidget* w, QEvent::Type type, Qt::MouseButton button = Qt::LeftButton) {
+        const QPointF at = w->geometry().center();
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+        QCoreApplication::postEvent(window.windowHandle(),
+                                    new QMouseEvent(type, at, at, window.mapToGlobal(at),
+                                                    type == QEvent::MouseMove ? Qt::NoButton : button, held,
+                                                    Qt::NoModifier));
+    };
+
+    // The handler of the press on `pressed` pauses twice.
+    pressed->onPress = [&] {
+        {
+            BusySection pause;
+            tick.start(0);
+            ModalGuard::defer(&window, 0, [&] { log << "receive"; });
+            toWindow(pressed, QEvent::MouseMove);
+            toWindow(pressed, QEvent::MouseButtonRelease);
+            toWindow(other, QEvent::MouseButtonPress);
+            toWindow(other, QEvent::MouseButtonRelease);
+            toWindow(other, QEvent::MouseButtonPress, Qt::RightButton);
+            QCoreApplication::postEvent(
+                window.windowHandle(),
+                new QWheelEvent(other->geometry().center(), window.mapToGlobal(other->geometry().center()), QPoint(),
+                                QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false));
+            QCoreApplication::postEvent(window.windowHandle(), new QCloseEvent);
+            // Posted to the control itself.
+            queued::secondClick(other);
+            queued::key(other, Qt::Key_Space);
+            QCoreApplication::postEvent(other, new QContextMenuEvent(QContextMenuEvent::Keyboard, QPoint(1, 1),
+                                                                     other->mapToGlobal(QPoint(1, 1))));
+            QCoreApplication::postEvent(doomed, new QKeyEvent(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier));
+        }
+        {
+            BusySection pause;
+        }
+        handlerSaw = log;
+        windowOpenAtHandlerEnd = window.isVisible();
+        delete doomed;
+    };
+    QTest::mousePress(window.windowHandle(), Qt::LeftButton, {}, pressed->geometry().center());
+    EXPECT_EQ(handlerSaw, QStringList{"pressed press"});
+    EXPECT_TRUE(windowOpenAtHandlerEnd);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ModalGuard::active() && log.contains("tick"); }, 3000));
+    // The window passes on no release whose press it dropped; the release
+    // posted to the control itself reaches it.
+    EXPECT_EQ(log, (QStringList{"pressed press", "receive", "pressed drag", "pressed release", "other release",
+                                "other key release", "tick"}));
+    EXPECT_FALSE(window.isVisible());
+}
+
 // A raw pseudo-terminal that "Com 4" names for the test's lifetime; the test
 // plays the console on its master side.
 struct Com4Pty {
@@ -123,6 +233,27 @@ TEST(SerialControlTest, NoReceiveEventRunsWhileAFrameIsBeingWritten) {
         EXPECT_EQ(duringWrite, 0);
         EXPECT_TRUE(QTest::qWaitFor([&] { return received == "[050B02\r"; }, 3000));
     }
+}
+
+// A receive handler that pauses lets the event loop run (the pause takes the
+// user's queued input), and the port may read on then: what it read gets its
+// own receive event once the handler is done.
+TEST(SerialControlTest, TextThatCameWhileTheReceiveHandlerPausedGetsItsOwnReceiveEvent) {
+    Com4Pty pty;
+    ASSERT_GE(pty.master, 0);
+    QtSerialControl port;
+    ASSERT_TRUE(Com4Pty::open(port));
+    QList<QByteArray> events;
+    QObject::connect(&port, &SerialControl::comm, [&] {
+        events << port.input();
+        if (events.size() == 1) {
+            EXPECT_EQ(::write(pty.master, "[050B02\r", 8), 8);
+            SendPause();
+        }
+    });
+    ASSERT_EQ(::write(pty.master, "[050B01\r", 8), 8);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() == 2; }, 3000));
+    EXPECT_EQ(events, (QList<QByteArray>{"[050B01\r", "[050B02\r"}));
 }
 
 TEST(SerialControlTest, PeekShowsWhatTheHeldBackReceiveEventWillTakeAndLeavesIt) {

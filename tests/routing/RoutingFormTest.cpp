@@ -1,4 +1,5 @@
 #include "FakePlatform.h"
+#include "PaintWatch.h"
 #include "WindowFixture.h"
 #include "app/AllForms.h"
 #include "link/FormCatalog.h"
@@ -527,6 +528,30 @@ TEST_F(RoutingWindow, AllButtonTogglesItsRowAndWritesEveryChannel) {
     for (std::string& e : expected)
         if (e != "pause 35") e.replace(e.size() - 8, 4, "0000");
     EXPECT_EQ(fake.wire.entries(), expected);
+}
+
+// What the press set in every column is on the screen before the release's
+// first pause.
+TEST_F(RoutingWindow, AllButtonPaintsItsRowBeforeTheFirstPause) {
+    open("mnuUtil1Main");
+    readBackAll("0200");  // point 1 set in every channel
+    PaintWatch paints;
+    for (int n : {1, 12, 24}) {
+        paints.watchTick(form->box(n, 0));
+        paints.watchTick(form->box(n, 1));
+    }
+    ASSERT_TRUE(paints.settled());
+    std::vector<std::string> atFirstPause;
+    fake.pauses = 0;
+    fake.duringPause = [&](int) {
+        const int n = fake.pauses;
+        if (n != 1) return;
+        for (int channel : {1, 12, 24})
+            for (int k : {0, 1}) atFirstPause.push_back(paints.last(form->box(channel, k)));
+    };
+    click(form->allButton(0));
+    EXPECT_EQ(atFirstPause,
+              (std::vector<std::string>{"ticked", "unticked", "ticked", "unticked", "ticked", "unticked"}));
 }
 
 TEST_F(RoutingWindow, AllButtonPressRules) {

@@ -94,6 +94,7 @@ std::unique_ptr<platform::SerialControl> FakePlatform::create() {
 
 void FakePlatform::pause(int ms) {
     wire.pause(ms);
+    ++pauses;
     if (!duringPause) return;
     int index = -1;
     for (const std::string& e : wire.entries())

@@ -105,6 +105,10 @@ public:
     // among the pauses in `wire` (0 for the first since it was cleared), e.g.
     // to deliver text; what that raises runs after the handler that paused.
     std::function<void(int pauseIndex)> duringPause;
+    // Pauses taken, counted up before duringPause runs; a test may reset it.
+    // Input posted from duringPause stands for what the windowing system
+    // queues while the program sleeps.
+    int pauses = 0;
     std::vector<bool> pointerHistory;  // every state set, hourglass = true
 
 private:

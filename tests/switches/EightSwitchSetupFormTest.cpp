@@ -5,6 +5,8 @@
 #include "EightSwitchView.h"
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
+#include "PaintWatch.h"
+#include "QueuedInput.h"
 #include "WindowFixture.h"
 #include "link/ModuleVariables.h"
 #include "link/Numeric.h"
@@ -386,6 +388,49 @@ TEST_F(EightSwitchSetupFormTest, EachPressOfATwoButtonClickIsFollowedByAWriteOfW
     EXPECT_EQ(types(), "PPPPPPPP");
     EXPECT_EQ(fake.wire.frames().size(), 22u);
     EXPECT_EQ(fake.wire.frames().back(), "[050A0003<CR>");
+}
+
+// What a press changes is on the screen all through its clears.
+TEST_F(EightSwitchSetupFormTest, APressPaintsItsChangesBeforeItsFirstPause) {
+    openWith("0000");
+    PaintWatch paints;
+    paints.watchTick(form->groupingBox(0));
+    paints.watch(form->switchFrame(0), [] { return std::string("shown"); });
+    ASSERT_TRUE(paints.settled());
+    std::vector<std::string> atFirstPause;
+    fake.pauses = 0;
+    fake.duringPause = [&](int) {
+        const int n = fake.pauses;
+        if (n == 1) atFirstPause = {paints.last(form->groupingBox(0)), paints.last(form->switchFrame(0))};
+    };
+    press(form->groupingBox(2));
+    EXPECT_EQ(atFirstPause, (std::vector<std::string>{"unticked", "shown"}));
+    release(form->groupingBox(2));
+}
+
+// The user lets go of the box during the clears and clicks elsewhere: the
+// release ends the press after its clears, the other click does nothing.
+TEST_F(EightSwitchSetupFormTest, InputDuringTheClearsIsDroppedButThePressStillGetsItsRelease) {
+    openWith("0000");
+    QCheckBox* pressed = form->groupingBox(2);
+    const QPoint at(6, pressed->height() / 2);
+    fake.pauses = 0;
+    fake.duringPause = [&](int) {
+        const int n = fake.pauses;
+        if (n == 3) queued::release(pressed, Qt::LeftButton, at);
+        if (n == 5) queued::click(form->groupingBox(4), Qt::LeftButton, at);
+        if (n == 7) queued::click(form->typeBox(1), Qt::LeftButton, at);
+    };
+    press(pressed);
+    ASSERT_TRUE(queued::allHandled());
+    // A release handled inside the press would find the press not yet taken,
+    // and write nothing.
+    EXPECT_EQ(fake.wire.entries(), pressAndWrite("05", "[050A0003<CR>"));
+    EXPECT_EQ(grouping(), "00110");
+    EXPECT_EQ(frames(), "10");
+    EXPECT_EQ(types(), "PPPPPPPP");
+    ASSERT_EQ(fake.boxes.size(), 1u);
+    EXPECT_EQ(fake.boxes[0].text, "Verify Selection of Switches 5 to 8");
 }
 
 TEST_F(EightSwitchSetupFormTest, TheBoxesTakeNoKeyboardToggle) {

@@ -3,6 +3,7 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "MainAltDriver.h"
+#include "PaintWatch.h"
 #include "WindowFixture.h"
 #include "link/ModuleVariables.h"
 #include "link/Numeric.h"
@@ -421,6 +422,22 @@ TEST_F(MainAltWindow, SwitchBoxKeepsAtMostThePressedBoxAndWritesTheRow) {
         form->unload();
         form.reset();
     }
+}
+
+// The clicked box shows its new state all through the release's pause; the
+// rest of the row clears only after it.
+TEST_F(MainAltWindow, TheClickedBoxIsPaintedBeforeThePauseAndTheRowClearsAfterIt) {
+    open();
+    readBack([](int bus) { return std::string(bus == 3 ? "20" : "00"); }, [](int) { return std::string("0000"); });
+    PaintWatch paints;
+    paints.watchTick(form->box(3, 0));
+    paints.watchTick(form->box(3, 5));
+    ASSERT_TRUE(paints.settled());
+    std::vector<std::string> atPause;
+    fake.duringPause = [&](int) { atPause = {paints.last(form->box(3, 0)), paints.last(form->box(3, 5))}; };
+    drive::click(form->box(3, 0));
+    EXPECT_EQ(atPause, (std::vector<std::string>{"ticked", "ticked"}));
+    EXPECT_EQ(ticked(3), Ticked{0});
 }
 
 TEST_F(MainAltWindow, SwitchBoxesTakeNoKeyboardToggle) {

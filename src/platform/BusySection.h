@@ -1,0 +1,38 @@
+#pragma once
+// A stretch of a handler that holds the user-interface thread: a pause
+// between frames, or the write of a frame. Every pause and every write is one.
+//
+// While one lasts, nothing else of the program runs (it holds a ModalGuard).
+//
+// Before the outermost one starts, what the handler has changed on screen so
+// far is painted, so that the screen shows it during the wait.
+//
+// When the outermost one ends, what the user did meanwhile is taken from the
+// windowing system's queue at once, still under the guard: presses, double
+// clicks, key presses, wheel turns, shortcuts and context menu requests are
+// dropped, so that nothing done while the program was busy acts afterwards on
+// controls that are enabled again by then. Releases of mouse buttons and keys,
+// moves that drag with a button held, and the closing of a window are held
+// and delivered in the order they came once the handler has finished (as
+// ModalGuard's deferred work): the press that started the handler still gets
+// its release, after the handler, never inside it; a held event whose
+// receiver is gone by then is dropped. Everything else that was queued (what
+// repaints the screen, moves that only hover) is handled there and then;
+// receive events and timer ticks wait for the guard as always.
+
+#include "platform/ModalGuard.h"
+
+namespace platform {
+
+class BusySection {
+public:
+    BusySection();
+    ~BusySection();
+    BusySection(const BusySection&) = delete;
+    BusySection& operator=(const BusySection&) = delete;
+
+private:
+    ModalGuard guard_;
+};
+
+}  // namespace platform
