@@ -44,7 +44,7 @@ bool IsValidInBase(const QString& text, int base) {
     return true;
 }
 
-std::optional<double> ConvertFromBase(const QString& text, int base) {
+std::optional<double> ParseBaseNumber(const QString& text, int base) {
     if (base < 2 || base > 36) return std::nullopt;
     if (!IsValidInBase(text, base)) return std::nullopt;
     double sum = 0.0;
@@ -55,10 +55,6 @@ std::optional<double> ConvertFromBase(const QString& text, int base) {
     }
     if (!std::isfinite(sum)) return std::nullopt;
     return sum;
-}
-
-std::optional<double> ParseBaseNumber(const QString& text, int base) {
-    return ConvertFromBase(text, base);
 }
 
 int HexValue(const QString& text) {

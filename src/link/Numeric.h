@@ -18,7 +18,6 @@ QString HexNoPad(int value);
 // "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ" and the base is 2..36.
 bool IsValidInBase(const QString& text, int base);
 // The value of `text` in `base`; nothing for an invalid base or text. Empty text is 0.
-std::optional<double> ConvertFromBase(const QString& text, int base);
 std::optional<double> ParseBaseNumber(const QString& text, int base);
 // ParseBaseNumber in base 16 with "no value" read as 0, as every reply parser
 // takes it. At most 8 digits whose value fits in an int are read; anything
