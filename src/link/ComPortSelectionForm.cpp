@@ -3,7 +3,6 @@
 #include "link/ConsoleLink.h"
 #include "link/MainWindowHooks.h"
 #include "link/ModuleVariables.h"
-#include "link/AboutForm.h"
 #include "platform/Layout.h"
 
 #include <QButtonGroup>

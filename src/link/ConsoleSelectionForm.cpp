@@ -1,6 +1,5 @@
 #include "link/ConsoleSelectionForm.h"
 
-#include "link/AboutForm.h"
 #include "link/ConsoleFrame.h"
 #include "link/LinkForms.h"
 #include "link/MainWindowHooks.h"

@@ -1,6 +1,5 @@
 #include "link/SerialPortTerminationForm.h"
 
-#include "link/AboutForm.h"
 #include "link/ConsoleFrame.h"
 #include "platform/Layout.h"
 #include "platform/Services.h"
