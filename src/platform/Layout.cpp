@@ -107,8 +107,8 @@ void ProportionalResize::apply() {
             const int bottom = qRound((d.geometry.top() + d.geometry.height()) * sy);
             child->setGeometry(left, top, qMax(1, right - left), qMax(1, bottom - top));
         } else {
-            const QWidget* parent = child->parentWidget();
-            const QRect p0 = designs_.value(const_cast<QWidget*>(parent)).geometry;
+            QWidget* const parent = child->parentWidget();
+            const QRect p0 = designs_.value(parent).geometry;
             const qreal px = p0.width() > 0 ? qreal(parent->width()) / p0.width() : sx;
             const qreal py = p0.height() > 0 ? qreal(parent->height()) / p0.height() : sy;
             child->setGeometry(qRound(d.geometry.left() * px), qRound(d.geometry.top() * py),
