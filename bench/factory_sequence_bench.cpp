@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     const double pausesMs = kFrames * double(platform::kSendPauseMs);
 
     consolesim::ScopedSimulator console({1});
-    Module1::reset();
-    Module1::setConsole(1);
+    qk::Module1::reset();
+    qk::Module1::setConsole(1);
     PrintedBoxes boxes;
     TimedPause pauses(platform::services().pauser);
     platform::installServices(platform::Services{nullptr, &pauses, &boxes, nullptr});

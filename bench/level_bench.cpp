@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
 
     // ---- 2. the pre-fader read walk ----
     consolesim::ScopedSimulator console({1});
-    Module1::reset();
-    Module1::setConsole(1);
+    qk::Module1::reset();
+    qk::Module1::setConsole(1);
     bench::PrintedBoxes boxes;
     platform::installServices(platform::Services{nullptr, nullptr, &boxes, nullptr});
     WalkFigures own, real;

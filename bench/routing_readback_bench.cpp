@@ -30,8 +30,8 @@ int main(int argc, char** argv) {
         const qk::RoutingWord word(static_cast<quint16>(0x1111u * (n % 16) ^ (n << 4)));
         console->setRegister(1, "08", "01" + qk::ChannelCode(n).toStdString(), word.hex().toStdString());
     }
-    Module1::reset();
-    Module1::setConsole(1);
+    qk::Module1::reset();
+    qk::Module1::setConsole(1);
     bench::PrintedBoxes boxes;
     platform::installServices(platform::Services{nullptr, nullptr, &boxes, nullptr});
     bench::CommTimer timer;

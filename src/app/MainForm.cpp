@@ -373,8 +373,8 @@ void MainForm::showConsoleSelection(bool moveToTopLeft) {
 }
 
 void MainForm::startUp() {
-    Module1::ComPort = 1;
-    Module1::AppliedComPort = 1;
+    qk::Module1::ComPort = 1;
+    qk::Module1::AppliedComPort = 1;
     if (!hasWindow(QString::fromLatin1(kConsoleSelectionItem))) return;
     showConsoleSelection(false);
 }

@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::applicationTitle());
     QApplication::setWindowIcon(qk::programIcon());
-    Module1::reset();
+    qk::Module1::reset();
     qk::registerAllForms();
     MainForm mainForm;
     // The start-up steps are the main window's load step: they run before it shows.

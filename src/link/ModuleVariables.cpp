@@ -2,7 +2,7 @@
 
 #include "link/Numeric.h"
 
-namespace Module1 {
+namespace qk::Module1 {
 
 qint16 ConsoleId = 0;
 QString ConsoleIdHex;
@@ -21,4 +21,4 @@ void setConsole(int id) {
     ConsoleIdHex = qk::HexNoPad(id);
 }
 
-}  // namespace Module1
+}  // namespace qk::Module1

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QtGlobal>
 
-namespace Module1 {
+namespace qk::Module1 {
 
 extern qint16 ConsoleId;        // 0..255; 0 means none chosen
 extern QString ConsoleIdHex;    // ConsoleId as last converted, no leading zeros
@@ -16,4 +16,4 @@ void reset();
 // ConsoleId := id, ConsoleIdHex := its hexadecimal text.
 void setConsole(int id);
 
-}  // namespace Module1
+}  // namespace qk::Module1

@@ -147,11 +147,11 @@ TEST_F(MainFormTest, StartStateCaptionAndConsoleMenusDisabled) {
 // ---- start-up ---------------------------------------------------------------------
 
 TEST_F(MainFormTest, StartUpSetsThePortsAndShowsConsoleSelection) {
-    Module1::ComPort = 3;
-    Module1::AppliedComPort = 4;
+    qk::Module1::ComPort = 3;
+    qk::Module1::AppliedComPort = 4;
     main->startUp();
-    EXPECT_EQ(Module1::ComPort, 1);
-    EXPECT_EQ(Module1::AppliedComPort, 1);
+    EXPECT_EQ(qk::Module1::ComPort, 1);
+    EXPECT_EQ(qk::Module1::AppliedComPort, 1);
     qk::ConsoleSelectionForm* f1 = selection();
     ASSERT_NE(f1, nullptr);
     EXPECT_TRUE(visible(f1));
@@ -166,11 +166,11 @@ TEST_F(MainFormTest, StartUpSetsThePortsAndShowsConsoleSelection) {
 
 TEST_F(MainFormTest, StartUpWithoutConsoleSelectionWindowStopsAfterTheModuleVariables) {
     qk::registerForm(QString::fromLatin1(MainForm::kConsoleSelectionItem), {});
-    Module1::ComPort = 2;
-    Module1::AppliedComPort = 2;
+    qk::Module1::ComPort = 2;
+    qk::Module1::AppliedComPort = 2;
     main->startUp();
-    EXPECT_EQ(Module1::ComPort, 1);
-    EXPECT_EQ(Module1::AppliedComPort, 1);
+    EXPECT_EQ(qk::Module1::ComPort, 1);
+    EXPECT_EQ(qk::Module1::AppliedComPort, 1);
     EXPECT_TRUE(main->loadedForms().isEmpty());
     // "Select Console" opens nothing and changes nothing either.
     main->setMainCaption("X");
@@ -252,7 +252,7 @@ TEST_F(MainFormTest, LinkStatesThroughIdentifyRefusalAndSelectConsole) {
     drive::clickEntry(change->list(), 11);
     drive::click(change->changeButton());
     EXPECT_EQ(main->caption(), "Quorvanta-K");
-    EXPECT_EQ(Module1::ConsoleId, 12);
+    EXPECT_EQ(qk::Module1::ConsoleId, 12);
     for (const QString& name : qk::LinkLossMenus()) EXPECT_TRUE(enabled(name.toLatin1())) << name.toStdString();
     fake.port()->deliver("[0C011234\r");
     EXPECT_TRUE(main->caption().contains("Console Number 12 "));
@@ -333,14 +333,14 @@ TEST_F(MainFormTest, SelectConsoleShowsTheLoadedWindowAgainWithoutReloading) {
     main->startUp();
     qk::ConsoleSelectionForm* f1 = selection();
     drive::clickEntry(f1->list(), 8);
-    ASSERT_EQ(Module1::ConsoleId, 9);
+    ASSERT_EQ(qk::Module1::ConsoleId, 9);
     f1->frame()->move(40, 50);
     f1->selectButton()->setEnabled(false);
     main->setMainCaption("something");
     ASSERT_TRUE(click("mnuSelectConsole"));
     EXPECT_EQ(selection(), f1);
     EXPECT_EQ(f1->list()->count(), 255);
-    EXPECT_EQ(Module1::ConsoleId, 9);  // a new load would have cleared it
+    EXPECT_EQ(qk::Module1::ConsoleId, 9);  // a new load would have cleared it
     EXPECT_EQ(f1->list()->currentText(), "Select Console");
     EXPECT_EQ(f1->frame()->pos(), QPoint(0, 0));
     EXPECT_TRUE(f1->selectButton()->isEnabled());
@@ -675,14 +675,14 @@ TEST_F(MainFormTest, ComPortOkWithANewPortRestartsConsoleSelection) {
     EXPECT_TRUE(f11->option(0)->isChecked());
     EXPECT_EQ(f11->frame()->pos(), QPoint(0, 0));
     f11->option(2)->click();
-    EXPECT_EQ(Module1::ComPort, 3);
-    EXPECT_EQ(Module1::AppliedComPort, 1);
+    EXPECT_EQ(qk::Module1::ComPort, 3);
+    EXPECT_EQ(qk::Module1::AppliedComPort, 1);
     f11->okButton()->click();
     EXPECT_EQ(form("mnuSelComPort"), nullptr);
-    EXPECT_EQ(Module1::AppliedComPort, 3);
+    EXPECT_EQ(qk::Module1::AppliedComPort, 3);
     qk::ConsoleSelectionForm* f1 = selection();
     ASSERT_NE(f1, nullptr);
-    EXPECT_EQ(Module1::ConsoleId, 0);  // loaded afresh
+    EXPECT_EQ(qk::Module1::ConsoleId, 0);  // loaded afresh
     EXPECT_TRUE(visible(f1));
     EXPECT_TRUE(f1->selectButton()->isEnabled());
     EXPECT_EQ(f1->list()->currentText(), "Select Console");
@@ -740,7 +740,7 @@ TEST_F(MainFormTest, AfterAFailedStartUpANewPortKeepsTheConsoleSelectionWindow) 
     f11->option(1)->click();
     f11->okButton()->click();
     EXPECT_EQ(selection(), f1);
-    EXPECT_EQ(Module1::ConsoleId, 5);  // not loaded again
+    EXPECT_EQ(qk::Module1::ConsoleId, 5);  // not loaded again
     EXPECT_EQ(fake.openPortCount(), 0);
     EXPECT_TRUE(visible(f1));
     EXPECT_EQ(main->caption(), "Quorvanta-K");

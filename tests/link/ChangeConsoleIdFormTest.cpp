@@ -23,7 +23,7 @@ const QStringList kUnloadItems{"mnuUtilBusBusses", "mnuEightPosSw", "mnuPreFader
 class ChangeConsoleIdFormTest : public WindowFixture<ChangeConsoleIdForm> {
 public:
     void open(int consoleId) {
-        Module1::setConsole(consoleId);
+        qk::Module1::setConsole(consoleId);
         WindowFixture::open();
     }
     void change(int newId) {
@@ -68,7 +68,7 @@ TEST_F(ChangeConsoleIdFormTest, ChangeIdWithNoEntrySelectedDoesNothing) {
     drive::click(form->changeButton());
     EXPECT_TRUE(fake.wire.entries().empty());
     EXPECT_TRUE(form->changeButton()->isEnabled());
-    EXPECT_EQ(Module1::ConsoleId, 5);
+    EXPECT_EQ(qk::Module1::ConsoleId, 5);
     EXPECT_TRUE(main.events.isEmpty());
 }
 
@@ -91,8 +91,8 @@ TEST_F(ChangeConsoleIdFormTest, ChangeSendsSetConsoleIdToTheOldIdThenIdentifiesT
         main.events.clear();
         change(c.newId);
         EXPECT_EQ(fake.wire.entries(), c.wire);
-        EXPECT_EQ(Module1::ConsoleId, c.newId);
-        EXPECT_EQ(Module1::ConsoleIdHex, c.hex);
+        EXPECT_EQ(qk::Module1::ConsoleId, c.newId);
+        EXPECT_EQ(qk::Module1::ConsoleIdHex, c.hex);
         EXPECT_EQ(main.events, QStringList{"caption Quorvanta-K"});
         EXPECT_FALSE(form->changeButton()->isEnabled());
     }
@@ -156,7 +156,7 @@ TEST_F(ChangeConsoleIdFormTest, AFailedOpeningLeavesTheMenusAndSendsNothing) {
     form->show();
     change(12);
     EXPECT_TRUE(fake.wire.entries().empty());
-    EXPECT_EQ(Module1::ConsoleId, 5);
+    EXPECT_EQ(qk::Module1::ConsoleId, 5);
     EXPECT_TRUE(enabledAtUnload().isEmpty());
     EXPECT_TRUE(item.isEnabled());
 }
@@ -175,14 +175,14 @@ TEST_F(ChangeConsoleIdFormTest, ARefusalRestoresThePointerShowsTheMessageAndEnds
     EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::Information);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->link().portOpen());
-    EXPECT_EQ(Module1::ConsoleId, 12);
+    EXPECT_EQ(qk::Module1::ConsoleId, 12);
     EXPECT_TRUE(main.events.isEmpty());
 
     form->show();
     form->changeButton()->setEnabled(true);
     change(20);
     EXPECT_TRUE(fake.wire.entries().empty());
-    EXPECT_EQ(Module1::ConsoleId, 12);
+    EXPECT_EQ(qk::Module1::ConsoleId, 12);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ public:
 class ComPortSelectionFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Module1::reset();
+        qk::Module1::reset();
         form = new qk::ComPortSelectionForm;
         form->setOwnMenuItem(&item);
         QObject::connect(form, &qk::ComPortSelectionForm::restartConsoleSelection,
@@ -57,11 +57,11 @@ TEST_F(ComPortSelectionFormTest, LayoutCaptionsAndNothingMarkedAtDesign) {
 }
 
 TEST_F(ComPortSelectionFormTest, LoadMarksComPortThenDisablesItsItem) {
-    Module1::ComPort = 3;
+    qk::Module1::ComPort = 3;
     form->load();
     EXPECT_TRUE(form->option(2)->isChecked());
     EXPECT_FALSE(form->option(0)->isChecked());
-    EXPECT_EQ(Module1::ComPort, 3);
+    EXPECT_EQ(qk::Module1::ComPort, 3);
     EXPECT_FALSE(item.isEnabled());
     EXPECT_EQ(form->pos(), QPoint(0, 0));
     form->unload();
@@ -72,10 +72,10 @@ TEST_F(ComPortSelectionFormTest, LoadMarksComPortThenDisablesItsItem) {
 TEST_F(ComPortSelectionFormTest, ClickingAnOptionChangesComPortAtOnceAndNothingElse) {
     form->load();
     form->option(1)->click();
-    EXPECT_EQ(Module1::ComPort, 2);
+    EXPECT_EQ(qk::Module1::ComPort, 2);
     form->option(3)->click();
-    EXPECT_EQ(Module1::ComPort, 4);
-    EXPECT_EQ(Module1::AppliedComPort, 1);
+    EXPECT_EQ(qk::Module1::ComPort, 4);
+    EXPECT_EQ(qk::Module1::AppliedComPort, 1);
     EXPECT_TRUE(main.events.isEmpty());
     EXPECT_TRUE(fake.livePorts().empty());
 }
@@ -84,7 +84,7 @@ TEST_F(ComPortSelectionFormTest, OkWithANewPortRestartsAndDisablesLinkLossMenus)
     form->load();
     form->option(2)->click();
     form->okButton()->click();
-    EXPECT_EQ(Module1::AppliedComPort, 3);
+    EXPECT_EQ(qk::Module1::AppliedComPort, 3);
     QStringList expected{"restart console selection"};
     for (const QString& name : qk::LinkLossMenus()) expected << "disable " + name;
     expected << "caption Quorvanta-K" << "enable mnuSelComPort";
@@ -101,15 +101,15 @@ TEST_F(ComPortSelectionFormTest, OkWithTheSamePortChangesNothing) {
     form->option(0)->click();
     form->okButton()->click();
     EXPECT_TRUE(main.events.isEmpty());
-    EXPECT_EQ(Module1::AppliedComPort, 1);
+    EXPECT_EQ(qk::Module1::AppliedComPort, 1);
     EXPECT_TRUE(item.isEnabled());
 }
 
 TEST_F(ComPortSelectionFormTest, OkWithoutAClickAfterComPortChangedElsewhereRestarts) {
-    Module1::ComPort = 2;  // "Com 2" clicked, then "Select Console" instead of "OK"
+    qk::Module1::ComPort = 2;  // "Com 2" clicked, then "Select Console" instead of "OK"
     form->load();
     EXPECT_TRUE(form->option(1)->isChecked());
     form->okButton()->click();
-    EXPECT_EQ(Module1::AppliedComPort, 2);
+    EXPECT_EQ(qk::Module1::AppliedComPort, 2);
     EXPECT_TRUE(main.events.contains("restart console selection"));
 }

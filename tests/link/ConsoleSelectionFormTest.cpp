@@ -51,7 +51,7 @@ TEST_F(ConsoleSelectionFormTest, LoadFillsTheListOpensThePortAndSendsNothing) {
     EXPECT_EQ(form->list()->currentText(), "Select Console");
     EXPECT_EQ(form->selectButton()->text(), "Select");
     EXPECT_TRUE(selectEnabled());
-    EXPECT_EQ(Module1::ConsoleId, 0);
+    EXPECT_EQ(qk::Module1::ConsoleId, 0);
     EXPECT_TRUE(form->link().portOpen());
     EXPECT_TRUE(fake.wire.entries().empty());
     EXPECT_TRUE(fake.pointerHistory.empty());
@@ -66,13 +66,13 @@ TEST_F(ConsoleSelectionFormTest, SelectWithNoEntryChosenDoesNothing) {
 }
 
 TEST_F(ConsoleSelectionFormTest, ClickingAnEntryChangesConsoleIdButNotItsHexUntilSelect) {
-    Module1::ConsoleIdHex = QStringLiteral("3");
+    qk::Module1::ConsoleIdHex = QStringLiteral("3");
     drive::clickEntry(form->list(), 199);
-    EXPECT_EQ(Module1::ConsoleId, 200);
-    EXPECT_EQ(Module1::ConsoleIdHex, "3");
+    EXPECT_EQ(qk::Module1::ConsoleId, 200);
+    EXPECT_EQ(qk::Module1::ConsoleIdHex, "3");
     EXPECT_TRUE(fake.wire.entries().empty());
     drive::click(form->selectButton());
-    EXPECT_EQ(Module1::ConsoleIdHex, "C8");
+    EXPECT_EQ(qk::Module1::ConsoleIdHex, "C8");
 }
 
 TEST_F(ConsoleSelectionFormTest, IdentifyIsPrecededByAPauseOnlyBelowSixteen) {
@@ -120,8 +120,8 @@ TEST_F(ConsoleSelectionFormTest, TheAnswerSetsTheTitleHidesTheWindowAndEnablesTh
 TEST_F(ConsoleSelectionFormTest, TheConsoleThatAnswersIsAdopted) {
     select(5);
     deliver("junk[07011032\r[0901\r");
-    EXPECT_EQ(Module1::ConsoleId, 7);
-    EXPECT_EQ(Module1::ConsoleIdHex, "7");
+    EXPECT_EQ(qk::Module1::ConsoleId, 7);
+    EXPECT_EQ(qk::Module1::ConsoleIdHex, "7");
     EXPECT_TRUE(main.caption.contains("Console Number 7     Console Software Version  1.03     Bootloader Version   2"));
 }
 
@@ -152,7 +152,7 @@ TEST_F(ConsoleSelectionFormTest, ALineWithoutAWellFormedConsoleIdIsDropped) {
     select(5);
     for (const char* line : noise) deliver(line);
     EXPECT_TRUE(form->identifyPending());
-    EXPECT_EQ(Module1::ConsoleId, 5);
+    EXPECT_EQ(qk::Module1::ConsoleId, 5);
     EXPECT_TRUE(main.events.isEmpty());
     // Idle: the line is no announcement.
     ASSERT_TRUE(waitForBox());
@@ -174,7 +174,7 @@ TEST_F(ConsoleSelectionFormTest, AnAnswerWithAnotherCodeLeavesTheTimerToReportNo
     EXPECT_EQ(fake.boxes[0].title, "");
     EXPECT_TRUE(selectEnabled());
     EXPECT_TRUE(form->isVisible());
-    EXPECT_EQ(Module1::ConsoleId, 5);
+    EXPECT_EQ(qk::Module1::ConsoleId, 5);
 }
 
 TEST_F(ConsoleSelectionFormTest, AfterTheTimeoutALateAnswerIsAnAnnouncementIdentifiedAfterAPause) {
@@ -185,7 +185,7 @@ TEST_F(ConsoleSelectionFormTest, AfterTheTimeoutALateAnswerIsAnAnnouncementIdent
     EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[0701<CR>"}));
     EXPECT_FALSE(selectEnabled());
     EXPECT_TRUE(form->identifyPending());
-    EXPECT_EQ(Module1::ConsoleIdHex, "7");
+    EXPECT_EQ(qk::Module1::ConsoleIdHex, "7");
     // The console's answer completes the selection.
     deliver("[07011032\r");
     EXPECT_FALSE(form->isVisible());

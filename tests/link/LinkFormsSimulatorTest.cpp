@@ -22,7 +22,7 @@ namespace {
 
 class LinkFormsSimulatorTest : public ::testing::Test {
 protected:
-    void SetUp() override { Module1::reset(); }
+    void SetUp() override { qk::Module1::reset(); }
 
     fakes::RecordedBoxes boxes;
     fakes::FakeMainWindow main;
@@ -74,7 +74,7 @@ TEST_F(LinkFormsSimulatorTest, AConsoleAnsweringForAnotherIsAdopted) {
     console->clearFaults();
     console->announce(7);
     ASSERT_TRUE(consolesim::waitFor([&] { return !form.isVisible(); }));
-    EXPECT_EQ(Module1::ConsoleId, 7);
+    EXPECT_EQ(qk::Module1::ConsoleId, 7);
     EXPECT_TRUE(main.caption.contains("Console Number 7 "));
     EXPECT_EQ(console.frames(), Frames{"[0501\r"});
 }
@@ -120,7 +120,7 @@ TEST_F(LinkFormsSimulatorTest, ARefusalInConsoleSelectionGivesOneMessageAndNothi
 TEST_F(LinkFormsSimulatorTest, ChangeIdMovesTheConsoleAndTheTitleFollowsItsAnswer) {
     consolesim::ScopedSimulator console({5});
     console->setVersion(5, "123", "4");
-    Module1::setConsole(5);
+    qk::Module1::setConsole(5);
     qk::ChangeConsoleIdForm form;
     form.show();
     form.load();
@@ -149,7 +149,7 @@ TEST_F(LinkFormsSimulatorTest, ARefusedChangeIdSendsNothingMore) {
     consolesim::Faults faults;
     faults.nakCommand = "01";
     console->setFaults(faults);
-    Module1::setConsole(200);
+    qk::Module1::setConsole(200);
     qk::ChangeConsoleIdForm form;
     form.show();
     form.load();
@@ -170,7 +170,7 @@ TEST_F(LinkFormsSimulatorTest, ARefusedChangeIdSendsNothingMore) {
 TEST_F(LinkFormsSimulatorTest, TerminationIsReadAtLoadAndWrittenOnARelease) {
     consolesim::ScopedSimulator console({5});
     console->setRegister(5, "0B", "", "02");
-    Module1::setConsole(5);
+    qk::Module1::setConsole(5);
     qk::SerialPortTerminationForm form;
     form.show();
     form.load();
@@ -192,7 +192,7 @@ TEST_F(LinkFormsSimulatorTest, TerminationIsReadAtLoadAndWrittenOnARelease) {
 
 TEST_F(LinkFormsSimulatorTest, TerminationIgnoresMalformedFlagsAndEchoes) {
     consolesim::ScopedSimulator console({5});
-    Module1::setConsole(5);
+    qk::Module1::setConsole(5);
     const struct {
         const char* value;
         consolesim::Faults faults;
@@ -230,7 +230,7 @@ TEST_F(LinkFormsSimulatorTest, ARefusedTerminationReadLosesTheLink) {
     consolesim::Faults faults;
     faults.nakCommand = "0B";
     console->setFaults(faults);
-    Module1::setConsole(5);
+    qk::Module1::setConsole(5);
     qk::SerialPortTerminationForm form;
     form.show();
     form.load();

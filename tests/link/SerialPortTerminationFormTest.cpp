@@ -20,7 +20,7 @@ namespace {
 class SerialPortTerminationFormTest : public WindowFixture<SerialPortTerminationForm> {
 protected:
     void open(int consoleId) {
-        Module1::setConsole(consoleId);
+        qk::Module1::setConsole(consoleId);
         WindowFixture::open();
     }
     // Opened, with the console's flags read back.

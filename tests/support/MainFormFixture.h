@@ -22,8 +22,8 @@ protected:
     explicit MainFormFixture(int consoleId) : consoleId_(consoleId) {}
 
     void SetUp() override {
-        Module1::reset();
-        if (consoleId_ != 0) Module1::setConsole(consoleId_);
+        qk::Module1::reset();
+        if (consoleId_ != 0) qk::Module1::setConsole(consoleId_);
         qk::registerAllForms();
         main = std::make_unique<MainForm>();
         main->show();  // child windows are visible only in a shown main window
@@ -33,7 +33,7 @@ protected:
     void TearDown() override {
         main.reset();
         for (const QString& item : qk::registeredMenuItems()) qk::registerForm(item, {});
-        Module1::reset();
+        qk::Module1::reset();
     }
 
     // The loaded window of a menu item, as a `Form`, or null.

@@ -20,12 +20,12 @@ protected:
     explicit WindowFixture(int consoleId = 0) : consoleId_(consoleId) {}
 
     void SetUp() override {
-        Module1::reset();
-        if (consoleId_ != 0) Module1::setConsole(consoleId_);
+        qk::Module1::reset();
+        if (consoleId_ != 0) qk::Module1::setConsole(consoleId_);
     }
     void TearDown() override {
         close();
-        Module1::reset();
+        qk::Module1::reset();
     }
 
     // Closes the window open before, then opens a `Form` made from `args`.

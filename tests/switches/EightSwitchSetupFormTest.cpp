@@ -27,7 +27,7 @@ namespace {
 class EightSwitchSetupFormTest : public WindowFixture<EightSwitchSetupForm> {
 protected:
     void open(int consoleId = 5) {
-        Module1::setConsole(consoleId);
+        qk::Module1::setConsole(consoleId);
         WindowFixture::open();
     }
     // Opened, with the register "0A" read back as `payload`.
