@@ -287,10 +287,10 @@ TEST(BusyPointerTest, OneRestoreEndsTheHourglass) {
 }
 
 TEST(LayoutTest, FifteenTwipsToAPixelAt96Dpi) {
-    const qreal scale = QGuiApplication::primaryScreen()->logicalDotsPerInch() / 96.0;
-    EXPECT_EQ(twips(1440), qRound(96 * scale));
-    EXPECT_EQ(twipsRect(150, 300, 1500, 240), QRect(qRound(10 * scale), qRound(20 * scale),
-                                                    qRound(100 * scale), qRound(16 * scale)));
+    // The offscreen screen the suite runs on has 96 logical dots per inch.
+    ASSERT_EQ(QGuiApplication::primaryScreen()->logicalDotsPerInch(), 96.0);
+    EXPECT_EQ(twips(1440), 96);
+    EXPECT_EQ(twipsRect(150, 300, 1500, 240), QRect(10, 20, 100, 16));
 }
 
 TEST(LayoutTest, SelectComboQuietlyRaisesNoSelectionHandler) {
