@@ -46,10 +46,6 @@ protected:
     Fader* fader(int strip) const { return form->fader(strip); }
     int position(int strip) const { return form->fader(strip)->position(); }
     std::string text(int strip) const { return form->stripText(strip).toStdString(); }
-    // The frame and text the fader of a pre-fader strip stands for now.
-    std::string preFaderWrite(int strip) const {
-        return write(InputRegisterField(strip + 1).toStdString(), HexWord(BarToLevelCode(position(strip))).toStdString());
-    }
     // The strip's text at each pause that `action` takes.
     std::vector<std::string> textAtPauses(int strip, const std::function<void()>& action) {
         std::vector<std::string> texts;
@@ -57,11 +53,6 @@ protected:
         action();
         fake.duringPause = nullptr;
         return texts;
-    }
-    std::string preFaderText(int strip) const {
-        return StripText(LevelCodeToDb(BarToLevelCode(position(strip)), LevelScale::PreFader))
-            .replace("\r\n", "\n")
-            .toStdString();
     }
 
     fakes::FakePlatform fake;
@@ -296,15 +287,17 @@ TEST_F(LevelWindow, ADraggedThumbIsWrittenOncePerTickAndOnRelease) {
     EXPECT_GT(first, 20992);
     drag.moveBy(-4);
     EXPECT_GT(position(9), first);
+    // Position 22207 is level DE9A, 1.69 dB.
+    ASSERT_EQ(position(9), 22207);
     // Nothing leaves until the tick; the text follows the thumb.
     EXPECT_TRUE(fake.wire.entries().empty());
     EXPECT_TRUE(form->throttleArmed());
     EXPECT_TRUE(form->writeThrottleTimer().isActive());
     EXPECT_EQ(form->writeThrottleTimer().interval(), 50);
-    EXPECT_EQ(text(9), preFaderText(9));
+    EXPECT_EQ(text(9), "1.69\ndB");
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->throttleArmed(); }));
-    EXPECT_EQ(fake.wire.entries(), Entries{preFaderWrite(9)});
+    EXPECT_EQ(fake.wire.entries(), Entries{write("0A", "DE9A")});
     EXPECT_FALSE(form->writeThrottleTimer().isActive());
 
     // The next move arms it again; the release writes at once, tick or no tick.
@@ -312,9 +305,11 @@ TEST_F(LevelWindow, ADraggedThumbIsWrittenOncePerTickAndOnRelease) {
     drag.moveBy(-6);
     EXPECT_TRUE(form->throttleArmed());
     drag.release();
-    const std::string final = preFaderWrite(9);
+    // Position 23139 is level E1DE, 2.99 dB.
+    ASSERT_EQ(position(9), 23139);
+    const std::string final = write("0A", "E1DE");
     EXPECT_EQ(fake.wire.entries(), (Entries{kPause, final, kPause}));
-    EXPECT_EQ(text(9), preFaderText(9));
+    EXPECT_EQ(text(9), "2.99\ndB");
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->throttleArmed(); }));
     EXPECT_EQ(fake.wire.entries(), (Entries{kPause, final, kPause, final}));
 }

@@ -37,10 +37,6 @@ protected:
     bool logged(std::size_t n) {
         return consolesim::waitFor([&] { return console.log().size() >= n; });
     }
-    std::string preFaderWrite(int strip) const {
-        return "[0502" + InputRegisterField(strip + 1).toStdString() +
-               HexWord(BarToLevelCode(form->fader(strip)->position())).toStdString() + "\r";
-    }
 
     consolesim::ScopedSimulator console{{5}};
     fakes::FakeMainWindow main;
@@ -96,13 +92,19 @@ TEST_F(LevelsOverTheLine, ADragWritesAtMostOncePerTickAndTheReleaseWritesTheLast
     ASSERT_TRUE(walked());
     console->clearLog();
 
+    // Where the thumb stands at each tick, and the level that position writes.
+    const struct {
+        int position;
+        const char* frame;
+    } ticks[] = {{22362, "[050201DF25\r"}, {23760, "[050201E40A\r"}, {25158, "[050201E8F4\r"}};
     drive::ThumbDrag drag(form->fader(0));
     for (std::size_t tick = 1; tick <= 3; ++tick) {
         // Several moves between two ticks: only the tick writes, where the thumb stands.
         for (int move = 0; move < 3; ++move) drag.moveBy(-3);
+        ASSERT_EQ(form->fader(0)->position(), ticks[tick - 1].position);
         ASSERT_TRUE(logged(tick));
         EXPECT_EQ(console.log().size(), tick);
-        EXPECT_EQ(console.log().back().text, preFaderWrite(0));
+        EXPECT_EQ(console.log().back().text, ticks[tick - 1].frame);
     }
     drag.release();
     ASSERT_TRUE(logged(4));
@@ -110,9 +112,8 @@ TEST_F(LevelsOverTheLine, ADragWritesAtMostOncePerTickAndTheReleaseWritesTheLast
     ASSERT_EQ(log.size(), 4u);
     // Each tick was armed by a move made after the frame before it was logged.
     for (std::size_t i = 1; i < 3; ++i) EXPECT_GE(log[i].at - log[i - 1].at, 50ms) << i;
-    EXPECT_EQ(log[3].text, preFaderWrite(0));
-    EXPECT_EQ(*console->registerValue(5, "02", "01"),
-              HexWord(BarToLevelCode(form->fader(0)->position())).toStdString());
+    EXPECT_EQ(log[3].text, "[050201E8F4\r");
+    EXPECT_EQ(*console->registerValue(5, "02", "01"), "E8F4");
 }
 
 TEST_F(LevelsOverTheLine, OutputWalkSkips0BAndStrip1IsRegister09) {
