@@ -167,15 +167,16 @@ TEST_F(LevelsOverTheLine, ARefusalInTwoPiecesEndsTheTalkEvenWithATickDue) {
     ASSERT_TRUE(logged(1));
     drag.moveBy(-3);
     ASSERT_TRUE(consolesim::waitFor([&] { return form->link().refused(); }));
-    const auto refused = Clock::now();
     EXPECT_EQ(refusalBoxes.texts, QStringList{"Incorrect Communication With Console"});
     EXPECT_FALSE(form->writeThrottleTimer().isActive());
     EXPECT_FALSE(form->link().portOpen());
 
     drag.moveBy(-3);
     drag.release();
-    // Past the time any armed tick would have fired, nothing more was handed over.
-    consolesim::waitFor([&] { return Clock::now() - refused > 150ms; });
+    // No tick is left to fire, and nothing more was handed over.
+    EXPECT_FALSE(form->throttleArmed());
+    EXPECT_FALSE(form->writeThrottleTimer().isActive());
+    QCoreApplication::processEvents();
     EXPECT_EQ(handed.size(), handedAtRefusal);
     EXPECT_GE(handedAtRefusal, 1u);
     EXPECT_EQ(console.log()[0].refused, true);

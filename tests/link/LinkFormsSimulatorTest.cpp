@@ -10,6 +10,7 @@
 #include "link/SerialPortTerminationForm.h"
 #include "platform/Services.h"
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <consolesim/scopedsimulator.h>
@@ -111,8 +112,9 @@ TEST_F(LinkFormsSimulatorTest, ARefusalInConsoleSelectionGivesOneMessageAndNothi
     ASSERT_TRUE(consolesim::waitFor([&] { return !boxes.texts.isEmpty(); }));
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(form.link().portOpen());
-    // No "Console not found" follows.
-    EXPECT_FALSE(consolesim::waitFor([&] { return boxes.texts.size() > 1; }, 800ms));
+    // No "Console not found" follows: the wait for an answer has ended.
+    EXPECT_FALSE(form.identifyPending());
+    QCoreApplication::processEvents();
     EXPECT_EQ(boxes.texts, QStringList{"Incorrect Communication With Console"});
     EXPECT_EQ(console.frames(), Frames{"[0501\r"});
 }

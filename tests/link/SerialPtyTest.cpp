@@ -158,11 +158,15 @@ TEST(SerialPtyTest, FramesArriveWholeAndPacedAndRepliesFormOneLine) {
     EXPECT_GE(bytes[second].second - bytes[second - 1].second, milliseconds(35));
     EXPECT_GE(bytes[third].second - bytes[third - 1].second, milliseconds(35));
 
-    for (const char* piece : {"[05", "0B0", "2", "\r"}) {
+    // A reply in pieces: each piece is taken into the buffer by a read of its
+    // own before the next one is on the line.
+    QString taken;
+    for (const char* piece : {"[05", "0B0", "2"}) {
         far.write(piece);
-        std::this_thread::sleep_for(std::chrono::milliseconds(15));
-        QCoreApplication::processEvents();
+        taken += QLatin1String(piece);
+        ASSERT_TRUE(waitFor([&] { return link.buffer().text() == taken; })) << piece;
     }
+    far.write("\r");
     ASSERT_TRUE(waitFor([&] { return !lines.isEmpty(); }));
     EXPECT_EQ(lines, QStringList{QStringLiteral("[050B02\r")});
 
