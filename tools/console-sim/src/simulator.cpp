@@ -345,6 +345,11 @@ void Simulator::clearLog() {
     d->log.clear();
 }
 
+std::string Simulator::pendingText() const {
+    std::lock_guard<std::mutex> lock(d->mutex);
+    return d->pending;
+}
+
 const char* toString(FrameKind kind) {
     switch (kind) {
     case FrameKind::Read: return "read";

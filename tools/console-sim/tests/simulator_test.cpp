@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -82,14 +83,19 @@ private:
     std::string buffered_;
 };
 
-// Waits until the simulator has taken in `count` frames in all.
-bool waitForFrames(const Simulator& sim, std::size_t count) {
+// Waits until `done` holds, for at most 3 s.
+bool waitUntil(const std::function<bool()>& done) {
     const auto end = Clock::now() + 3s;
-    while (sim.log().size() < count) {
+    while (!done()) {
         if (Clock::now() > end) return false;
         std::this_thread::sleep_for(1ms);
     }
     return true;
+}
+
+// Waits until the simulator has taken in `count` frames in all.
+bool waitForFrames(const Simulator& sim, std::size_t count) {
+    return waitUntil([&] { return sim.log().size() >= count; });
 }
 
 class SimTest : public ::testing::Test {
@@ -356,14 +362,13 @@ TEST_F(SimTest, ServesOnAfterTheProgramClosesAndReopensThePort) {
         port->send("[050B\r");
         EXPECT_EQ(port->readLine(), "[050B00\r");
         port.reset();
-        std::this_thread::sleep_for(20ms);
     }
 }
 
 TEST_F(SimTest, LogRecordsEachFrameWithItsArrivalTime) {
     const auto before = Clock::now();
     port->send("[05");   // a frame in pieces is logged once, when its CR arrives
-    std::this_thread::sleep_for(30ms);
+    ASSERT_TRUE(waitUntil([&] { return sim.pendingText() == "[05"; }));
     const auto beforeCr = Clock::now();
     port->send("0B\r");
     EXPECT_EQ(port->readLine(), "[050B00\r");

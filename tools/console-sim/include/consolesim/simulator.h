@@ -96,6 +96,8 @@ public:
     std::vector<LoggedFrame> log() const;
     std::vector<std::string> frames() const;  // the texts of log()
     void clearLog();
+    // What has been read since the last CR: the start of a frame still coming in.
+    std::string pendingText() const;
 
 private:
     struct State;
