@@ -100,14 +100,18 @@ bool waitFor(const std::function<bool()>& done, int ms = 2000) {
     return done();
 }
 
-TEST(SerialPtyTest, FramesArriveWholeAndPacedAndRepliesFormOneLine) {
-    FarEnd far;
-    ASSERT_TRUE(far.ok());
+// Console 5 on "Com 2", which is the pseudo-terminal of `far`.
+void chooseFarEnd(const FarEnd& far) {
     qputenv("QK_COM2", QByteArray::fromStdString(far.path()));
     Module1::reset();
     Module1::ComPort = 2;
     Module1::setConsole(5);
+}
 
+TEST(SerialPtyTest, FramesArriveWholeAndPacedAndRepliesFormOneLine) {
+    FarEnd far;
+    ASSERT_TRUE(far.ok());
+    chooseFarEnd(far);
     ChildForm window;
     ConsoleLink link(&window, RefusalForm::Full);
     QStringList lines;
@@ -178,10 +182,7 @@ TEST(SerialPtyTest, FramesArriveWholeAndPacedAndRepliesFormOneLine) {
 TEST(SerialPtyTest, ARefusalThatCameDuringAPauseIsSeenBeforeTheNextWriteAndHandledAfterTheHandler) {
     FarEnd far;
     ASSERT_TRUE(far.ok());
-    qputenv("QK_COM2", QByteArray::fromStdString(far.path()));
-    Module1::reset();
-    Module1::ComPort = 2;
-    Module1::setConsole(5);
+    chooseFarEnd(far);
     ChildForm window;
     ConsoleLink link(&window, RefusalForm::Full);
     fakes::RecordedBoxes boxes;
