@@ -23,10 +23,10 @@ class QMdiSubWindow;
 class QMenu;
 
 namespace qk {
-class ChildForm;
-}
 
-class MainForm : public QMainWindow, public qk::MainWindowHooks {
+class ChildForm;
+
+class MainForm : public QMainWindow, public MainWindowHooks {
     Q_OBJECT
 public:
     // The catalogue name of ConsoleSelectionForm (Form1). Its window must
@@ -81,9 +81,9 @@ public:
     QString caption() const { return caption_; }
 
     // The loaded window of a command's menu item (null when not loaded).
-    qk::ChildForm* loadedForm(const QString& menuItem) const;
+    ChildForm* loadedForm(const QString& menuItem) const;
     // Every loaded window, in ascending window number.
-    QList<qk::ChildForm*> loadedForms() const;
+    QList<ChildForm*> loadedForms() const;
 
     // MainWindowHooks
     void setMainCaption(const QString& caption) override;
@@ -109,10 +109,10 @@ private:
     // Creates the window, places it in a hidden frame of the MDI area and runs
     // its load step; the caller shows it. Returns the loaded window (or the one
     // already loaded).
-    qk::ChildForm* loadWindow(const WindowCommand& command);
+    ChildForm* loadWindow(const WindowCommand& command);
     // Runs the unload step of window `number` and lets its frame go.
     void unloadWindow(int number, bool destroy);
-    void onFrameClosing(qk::ChildForm* form);
+    void onFrameClosing(ChildForm* form);
     void showBox(CommandBox box);
 
     QMdiArea* mdi_;
@@ -120,5 +120,7 @@ private:
     QHash<QString, QAction*> actions_;
     QHash<QString, QString> parentOf_;
     QStringList order_;
-    std::map<int, QPointer<qk::ChildForm>> loaded_;
+    std::map<int, QPointer<ChildForm>> loaded_;
 };
+
+}  // namespace qk

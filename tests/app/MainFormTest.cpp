@@ -165,7 +165,7 @@ TEST_F(MainFormTest, StartUpSetsThePortsAndShowsConsoleSelection) {
 }
 
 TEST_F(MainFormTest, StartUpWithoutConsoleSelectionWindowStopsAfterTheModuleVariables) {
-    qk::registerForm(QString::fromLatin1(MainForm::kConsoleSelectionItem), {});
+    qk::registerForm(QString::fromLatin1(qk::MainForm::kConsoleSelectionItem), {});
     Module1::ComPort = 2;
     Module1::AppliedComPort = 2;
     main->startUp();
@@ -527,7 +527,8 @@ TEST_F(MainFormTest, FailedOpeningShowsOnlyTheComPortWindowAndTheCommandLoadsItA
 TEST_F(MainFormTest, AnySequenceOfCommandsKeepsOneConsoleWindowAndOnePort) {
     identify(2);
     std::vector<QString> items;
-    for (const MainForm::WindowCommand& c : MainForm::windowCommands()) items.push_back(QString::fromLatin1(c.menuItem));
+    for (const qk::MainForm::WindowCommand& c : qk::MainForm::windowCommands())
+        items.push_back(QString::fromLatin1(c.menuItem));
     ASSERT_EQ(items.size(), 33u);
     for (const QString& item : items) ASSERT_TRUE(qk::formFactory(item)) << item.toStdString();
     std::mt19937 random(4242);
@@ -558,7 +559,7 @@ TEST_F(MainFormTest, AnySequenceOfCommandsKeepsOneConsoleWindowAndOnePort) {
             ASSERT_TRUE(f == main->loadedForm(item) || f == main->loadedForm("mnuSelComPort")) << step;
         // Every loaded window's own item is disabled, unless its load failed:
         // then it stands out of sight with no port open.
-        for (const MainForm::WindowCommand& c : MainForm::windowCommands()) {
+        for (const qk::MainForm::WindowCommand& c : qk::MainForm::windowCommands()) {
             ChildForm* f = main->loadedForm(QString::fromLatin1(c.menuItem));
             QAction* own = main->menuAction(QString::fromLatin1(c.menuItem));
             if (!f) continue;
@@ -573,7 +574,7 @@ TEST_F(MainFormTest, AnySequenceOfCommandsKeepsOneConsoleWindowAndOnePort) {
         }
         // No window that is not loaded keeps its item disabled (Select Com Port
         // is enabled again by "OK" even while a new COM port window stands).
-        for (const MainForm::WindowCommand& c : MainForm::windowCommands()) {
+        for (const qk::MainForm::WindowCommand& c : qk::MainForm::windowCommands()) {
             // A refusal leaves these two disabled until a window enables them.
             if (c.formNumber == 1 || qk::LinkLossMenus().contains(QString::fromLatin1(c.menuItem))) continue;
             if (!main->loadedForm(QString::fromLatin1(c.menuItem))) {
@@ -601,8 +602,8 @@ TEST_F(MainFormTest, EveryWindowCommandOfTheMenuTreeHasItsWindowRegistered) {
     EXPECT_EQ(commands.size(), 33);
     for (const QString& item : commands) {
         SCOPED_TRACE(item.toStdString());
-        const MainForm::WindowCommand* command = nullptr;
-        for (const MainForm::WindowCommand& c : MainForm::windowCommands())
+        const qk::MainForm::WindowCommand* command = nullptr;
+        for (const qk::MainForm::WindowCommand& c : qk::MainForm::windowCommands())
             if (item == QLatin1String(c.menuItem)) command = &c;
         ASSERT_NE(command, nullptr);
         const qk::FormFactory factory = qk::formFactory(item);
@@ -799,7 +800,7 @@ TEST_F(MainFormTest, ClosingTheMainWindowUnloadsEveryWindowHiddenOnesIncluded) {
     EXPECT_TRUE(fake.livePorts().empty());
 
     // A failed opening leaves two windows: both are unloaded.
-    main = std::make_unique<MainForm>();
+    main = std::make_unique<qk::MainForm>();
     main->show();
     identify(1);
     fake.failingPorts = {1};
