@@ -3,6 +3,7 @@
 #include "link/AboutForm.h"
 #include "link/ChildForm.h"
 #include "link/ComPortSelectionForm.h"
+#include "link/ConsoleLink.h"
 #include "link/FormCatalog.h"
 #include "link/ModuleVariables.h"
 #include "platform/Services.h"
@@ -79,8 +80,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     setMainCaption(QString::fromLatin1(kDesignCaption));
     buildMenus();
     // Design state: ConsoleMenus disabled, every other control enabled.
-    for (const QString& name : ConsoleMenus())
-        if (QAction* a = menuAction(name)) a->setEnabled(false);
+    setMenusEnabled(MenuSet::ConsoleMenus, false);
 
     // Client area 1192 x 861 pixels at design. Several windows are larger than
     // that: the area scrolls to bring every part of them into view.
@@ -96,6 +96,31 @@ MainForm::~MainForm() {
 }
 
 // ---- menus -----------------------------------------------------------------
+
+const QStringList& MainForm::menuSet(MenuSet set) {
+    static const QStringList consoleMenus{QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSws"),
+                                          QStringLiteral("mnuChannelSets"), QStringLiteral("mnuOutputLevels"),
+                                          QStringLiteral("mnucommunicate")};
+    static const QStringList linkLoss{QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSw"),
+                                      QStringLiteral("mnuOutputLevel"), QStringLiteral("mnuChannelSets"),
+                                      QStringLiteral("mnucommunicate")};
+    // The console menus with "PreFader Level", and the two items a lost link
+    // disabled, so the identified console is reachable in full again.
+    static const QStringList consoleIdentified{
+        QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSws"), QStringLiteral("mnuPreFaderLevel"),
+        QStringLiteral("mnuOutputLevels"),  QStringLiteral("mnuChannelSets"), QStringLiteral("mnucommunicate"),
+        QStringLiteral("mnuEightPosSw"),    QStringLiteral("mnuOutputLevel")};
+    static const QStringList consoleIdChangeEnded{
+        QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSw"),  QStringLiteral("mnuPreFaderLevel"),
+        QStringLiteral("mnuOutputLevel"),   QStringLiteral("mnuChannelSets"), QStringLiteral("mnucommunicate")};
+    switch (set) {
+        case MenuSet::ConsoleMenus: return consoleMenus;
+        case MenuSet::LinkLoss: return linkLoss;
+        case MenuSet::ConsoleIdentified: return consoleIdentified;
+        case MenuSet::ConsoleIdChangeEnded: return consoleIdChangeEnded;
+    }
+    return consoleMenus;
+}
 
 QMenu* MainForm::addMenu(QWidget* parentMenu, const QString& name, const QString& caption) {
     QMenu* menu = nullptr;
@@ -210,9 +235,37 @@ void MainForm::setMenuEnabled(const QString& controlName, bool enabled) {
     if (QAction* a = menuAction(controlName)) a->setEnabled(enabled);
 }
 
-void MainForm::loadComPortSelectionForm() {
+void MainForm::setMenusEnabled(MenuSet set, bool enabled) {
+    for (const QString& name : menuSet(set)) setMenuEnabled(name, enabled);
+}
+
+void MainForm::portFailedToOpen() {
     const WindowCommand* command = commandOf(QString::fromLatin1(kComPortMenuItem));
     if (ChildForm* form = loadWindow(*command)) form->showForm();
+}
+
+void MainForm::consoleIdentified(const QString& caption) {
+    setMainCaption(caption);
+    setMenusEnabled(MenuSet::ConsoleIdentified, true);
+}
+
+void MainForm::linkLost() {
+    setMenusEnabled(MenuSet::LinkLoss, false);
+    setMainCaption(QString::fromLatin1(kLinkLostCaption));
+}
+
+void MainForm::comPortChanged() {
+    showConsoleSelection(true);
+    linkLost();
+    setMenuEnabled(QString::fromLatin1(kComPortMenuItem), true);
+}
+
+void MainForm::consoleIdChangeSent() { setMainCaption(QString::fromLatin1(kLinkLostCaption)); }
+
+void MainForm::consoleIdChangeAnswered(const QString& caption) { setMainCaption(caption); }
+
+void MainForm::consoleIdChangeEnded(bool consoleIdentified) {
+    if (consoleIdentified) setMenusEnabled(MenuSet::ConsoleIdChangeEnded, true);
 }
 
 // ---- the table of windows ---------------------------------------------------
@@ -257,9 +310,6 @@ ChildForm* MainForm::loadWindow(const WindowCommand& command) {
     frame->adjustSize();
     // "Select Console" has no own item: it is never disabled.
     if (command.formNumber != 1) form->setOwnMenuItem(menuAction(item));
-    if (auto* comPort = qobject_cast<ComPortSelectionForm*>(form))
-        connect(comPort, &ComPortSelectionForm::restartConsoleSelection, this,
-                [this] { showConsoleSelection(true); }, Qt::DirectConnection);
     loaded_[command.formNumber] = form;
     // Out of sight until its load step has run: a load that fails shows its
     // message with no empty window behind it.
@@ -348,7 +398,7 @@ void MainForm::ShowOnlyForm(const QString& menuItem) {
         // Console" in its list; then the console menus disabled and the title
         // reset.
         showConsoleSelection(true);
-        setMenusEnabled(ConsoleMenus(), false);
+        setMenusEnabled(MenuSet::ConsoleMenus, false);
         setMainCaption(QString::fromLatin1(kDesignCaption));
         return;
     }

@@ -37,6 +37,17 @@ public:
     static constexpr const char* kConsoleSelectionItem = "mnuSelectConsole";
     static constexpr const char* kDesignCaption = "Quorvanta-K Control Software";
 
+    // The sets of menu controls that the link's events switch, each in the
+    // order it is switched.
+    enum class MenuSet {
+        ConsoleMenus,          // the five top-level menus needing a console: disabled at design
+                               // and by "Select Console"
+        LinkLoss,              // what a lost link disables
+        ConsoleIdentified,     // what an identified console enables
+        ConsoleIdChangeEnded,  // what the console ID window enables when it closes identified
+    };
+    static const QStringList& menuSet(MenuSet set);
+
     // The message box a command shows before its window.
     enum class CommandBox { None, EightSwitchWarning, FactoryPresetsReminder, MainAltReminder };
     struct WindowCommand {
@@ -85,10 +96,26 @@ public:
     // Every loaded window, in ascending window number.
     QList<ChildForm*> loadedForms() const;
 
+    void setMainCaption(const QString& caption);
+    void setMenuEnabled(const QString& controlName, bool enabled);
+    void setMenusEnabled(MenuSet set, bool enabled);
+
     // MainWindowHooks
-    void setMainCaption(const QString& caption) override;
-    void setMenuEnabled(const QString& controlName, bool enabled) override;
-    void loadComPortSelectionForm() override;
+    // Loads and shows the COM port window.
+    void portFailedToOpen() override;
+    // The caption; ConsoleIdentified enabled.
+    void consoleIdentified(const QString& caption) override;
+    // LinkLoss disabled; the caption "Quorvanta-K".
+    void linkLost() override;
+    // The console selection window shown again in the top left corner, then
+    // as linkLost, then "Select Com Port" enabled.
+    void comPortChanged() override;
+    // The caption "Quorvanta-K".
+    void consoleIdChangeSent() override;
+    // The caption.
+    void consoleIdChangeAnswered(const QString& caption) override;
+    // ConsoleIdChangeEnded enabled when the console is identified.
+    void consoleIdChangeEnded(bool consoleIdentified) override;
 
     // Window menu.
     void tileWindows();

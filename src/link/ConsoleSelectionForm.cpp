@@ -87,15 +87,8 @@ void ConsoleSelectionForm::lineReceived(const ReplyLine& line) {
 
     timer_.stop();
     Module1::setConsole(id);
-    setMainCaption(ConsoleStatusCaption(Module1::ConsoleId, line));
     hideForm();
-    // The console menus with "PreFader Level", and the two items a lost link
-    // disabled, so the identified console is reachable in full again.
-    setMenusEnabled({QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSws"),
-                     QStringLiteral("mnuPreFaderLevel"), QStringLiteral("mnuOutputLevels"),
-                     QStringLiteral("mnuChannelSets"), QStringLiteral("mnucommunicate"),
-                     QStringLiteral("mnuEightPosSw"), QStringLiteral("mnuOutputLevel")},
-                    true);
+    mainWindow().consoleIdentified(ConsoleStatusCaption(Module1::ConsoleId, line));
 }
 
 void ConsoleSelectionForm::identifyTimedOut() {

@@ -27,8 +27,7 @@ protected:
         qk::registerAllForms();
         main = std::make_unique<qk::MainForm>();
         main->show();  // child windows are visible only in a shown main window
-        if (consoleId_ != 0)
-            for (const QString& name : qk::ConsoleMenus()) main->setMenuEnabled(name, true);
+        if (consoleId_ != 0) main->setMenusEnabled(qk::MainForm::MenuSet::ConsoleMenus, true);
     }
     void TearDown() override {
         main.reset();
