@@ -8,10 +8,8 @@
 #include "link/ModuleVariables.h"
 #include "platform/Services.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -308,8 +306,7 @@ ChildForm* MainForm::loadWindow(const WindowCommand& command) {
     if (form->windowIcon().isNull()) form->setWindowIcon(programIcon());
     mdi_->addSubWindow(frame);
     frame->adjustSize();
-    // "Select Console" has no own item: it is never disabled.
-    if (command.formNumber != 1) form->setOwnMenuItem(menuAction(item));
+    if (formTraits(item).hasOwnMenuItem) form->setOwnMenuItem(menuAction(item));
     loaded_[command.formNumber] = form;
     // Out of sight until its load step has run: a load that fails shows its
     // message with no empty window behind it.
@@ -368,12 +365,11 @@ void MainForm::ShowOnlyForm(const QString& menuItem) {
 
     // A target left loaded by a failed opening (its own item still enabled,
     // its port closed) is loaded afresh, so the opening is tried again.
-    // ConsoleSelectionForm is shown again as it stands; the COM port and About
-    // windows have no port.
     bool reload = false;
     if (ChildForm* form = loadedForm(menuItem)) {
+        const FormTraits traits = formTraits(menuItem);
         QAction* own = form->ownMenuItem();
-        reload = n != 1 && n != 11 && n != 33 && own && own->isEnabled();
+        reload = !traits.shownAgainAsItStands && !traits.hasNoPort && own && own->isEnabled();
     }
 
     // Unload, then destroy, every other loaded window (and a target that is
@@ -392,7 +388,7 @@ void MainForm::ShowOnlyForm(const QString& menuItem) {
     // The command's reminder or warning, if it has one, with no other window open.
     showBox(target->box);
 
-    if (n == 1) {
+    if (menuItem == QLatin1String(kConsoleSelectionItem)) {
         // "Select Console": the selection window loaded when it is not, put in
         // the top left corner, its "Select" enabled and shown with "Select
         // Console" in its list; then the console menus disabled and the title
@@ -418,10 +414,7 @@ void MainForm::showConsoleSelection(bool moveToTopLeft) {
     ChildForm* form = loadWindow(*command);
     if (!form) return;
     if (moveToTopLeft) form->moveToTopLeft();
-    if (auto* select = form->findChild<QAbstractButton*>(QStringLiteral("Command1"))) select->setEnabled(true);
-    form->showForm();
-    if (auto* combo = form->findChild<QComboBox*>(QStringLiteral("Combo1")))
-        combo->setEditText(QStringLiteral("Select Console"));
+    form->showToStartOver();
 }
 
 void MainForm::startUp() {

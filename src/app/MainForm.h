@@ -29,11 +29,8 @@ class ChildForm;
 class MainForm : public QMainWindow, public MainWindowHooks {
     Q_OBJECT
 public:
-    // The catalogue name of ConsoleSelectionForm (Form1). Its window must
-    // contain a button with objectName "Command1" ("Select") and a list with
-    // objectName "Combo1" (an editable QComboBox):
-    // start-up, "Select Console" and the COM port window's "OK" enable the
-    // one and set the text of the other to "Select Console".
+    // The catalogue name of ConsoleSelectionForm (Form1). Start-up, "Select
+    // Console" and a new COM port show it with ChildForm::showToStartOver.
     static constexpr const char* kConsoleSelectionItem = "mnuSelectConsole";
     static constexpr const char* kDesignCaption = "Quorvanta-K Control Software";
 
@@ -62,8 +59,8 @@ public:
     ~MainForm() override;
 
     // Start-up: ComPort := 1, AppliedComPort := 1, then, when
-    // Form1 is registered, load it, make it visible, enable its "Select" and
-    // set its list text to "Select Console".
+    // Form1 is registered, load it and show it to start over ("Select"
+    // enabled, list text "Select Console").
     void startUp();
 
     // The menu command of `controlName`, as a click: nothing when the item or
@@ -75,8 +72,9 @@ public:
     void ShowOnlyForm(const QString& menuItem);
 
     // Loads ConsoleSelectionForm when it is not loaded, then: to the top left
-    // corner when `moveToTopLeft`, "Select" enabled, shown, list text "Select
-    // Console". Shared by start-up, "Select Console" and the COM port "OK".
+    // corner when `moveToTopLeft`, and shown to start over ("Select" enabled,
+    // shown, list text "Select Console"). Shared by start-up, "Select Console"
+    // and a new COM port.
     void showConsoleSelection(bool moveToTopLeft);
 
     // Unloads every loaded child window, hidden ones included, in ascending

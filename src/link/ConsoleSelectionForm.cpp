@@ -52,6 +52,12 @@ void ConsoleSelectionForm::load() {
     link_.OpenConsolePort();
 }
 
+void ConsoleSelectionForm::showToStartOver() {
+    select_->setEnabled(true);
+    showForm();
+    combo_->setEditText(QStringLiteral("Select Console"));
+}
+
 void ConsoleSelectionForm::entryClicked(int row) {
     if (row < 0 || row > 254) return;
     Module1::ConsoleId = static_cast<qint16>(row + 1);
