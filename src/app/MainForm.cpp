@@ -3,19 +3,20 @@
 #include "link/AboutForm.h"
 #include "link/ChildForm.h"
 #include "link/ComPortSelectionForm.h"
+#include "link/ConsoleLink.h"
 #include "link/FormCatalog.h"
 #include "link/ModuleVariables.h"
 #include "platform/Services.h"
 
-#include <QAbstractButton>
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <functional>
+
+namespace qk {
 
 namespace {
 
@@ -23,18 +24,18 @@ namespace {
 // the window unloading itself) runs the window's unload step once.
 class FormFrame : public QMdiSubWindow {
 public:
-    FormFrame(std::function<void(qk::ChildForm*)> onClosing) : onClosing_(std::move(onClosing)) {
+    FormFrame(std::function<void(ChildForm*)> onClosing) : onClosing_(std::move(onClosing)) {
         setAttribute(Qt::WA_DeleteOnClose);
     }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
-        if (auto* form = qobject_cast<qk::ChildForm*>(widget())) onClosing_(form);
+        if (auto* form = qobject_cast<ChildForm*>(widget())) onClosing_(form);
         QMdiSubWindow::closeEvent(event);
     }
 
 private:
-    std::function<void(qk::ChildForm*)> onClosing_;
+    std::function<void(ChildForm*)> onClosing_;
 };
 
 const char* const kEightSwitchWarning =
@@ -73,27 +74,51 @@ const std::vector<MainForm::WindowCommand>& MainForm::windowCommands() {
 MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(this)) {
     setObjectName(QStringLiteral("MDIForm1"));
     setCentralWidget(mdi_);
-    setWindowIcon(qk::programIcon());
+    setWindowIcon(programIcon());
     setMainCaption(QString::fromLatin1(kDesignCaption));
     buildMenus();
     // Design state: ConsoleMenus disabled, every other control enabled.
-    for (const QString& name : qk::ConsoleMenus())
-        if (QAction* a = menuAction(name)) a->setEnabled(false);
+    setMenusEnabled(MenuSet::ConsoleMenus, false);
 
     // Client area 1192 x 861 pixels at design. Several windows are larger than
     // that: the area scrolls to bring every part of them into view.
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     resize(1192, 861 + menuBar()->sizeHint().height());
-    qk::setMainWindowHooks(this);
+    setMainWindowHooks(this);
 }
 
 MainForm::~MainForm() {
     unloadAll();
-    if (qk::mainWindowHooks() == this) qk::setMainWindowHooks(nullptr);
+    if (mainWindowHooks() == this) setMainWindowHooks(nullptr);
 }
 
 // ---- menus -----------------------------------------------------------------
+
+const QStringList& MainForm::menuSet(MenuSet set) {
+    static const QStringList consoleMenus{QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSws"),
+                                          QStringLiteral("mnuChannelSets"), QStringLiteral("mnuOutputLevels"),
+                                          QStringLiteral("mnucommunicate")};
+    static const QStringList linkLoss{QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSw"),
+                                      QStringLiteral("mnuOutputLevel"), QStringLiteral("mnuChannelSets"),
+                                      QStringLiteral("mnucommunicate")};
+    // The console menus with "PreFader Level", and the two items a lost link
+    // disabled, so the identified console is reachable in full again.
+    static const QStringList consoleIdentified{
+        QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSws"), QStringLiteral("mnuPreFaderLevel"),
+        QStringLiteral("mnuOutputLevels"),  QStringLiteral("mnuChannelSets"), QStringLiteral("mnucommunicate"),
+        QStringLiteral("mnuEightPosSw"),    QStringLiteral("mnuOutputLevel")};
+    static const QStringList consoleIdChangeEnded{
+        QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSw"),  QStringLiteral("mnuPreFaderLevel"),
+        QStringLiteral("mnuOutputLevel"),   QStringLiteral("mnuChannelSets"), QStringLiteral("mnucommunicate")};
+    switch (set) {
+        case MenuSet::ConsoleMenus: return consoleMenus;
+        case MenuSet::LinkLoss: return linkLoss;
+        case MenuSet::ConsoleIdentified: return consoleIdentified;
+        case MenuSet::ConsoleIdChangeEnded: return consoleIdChangeEnded;
+    }
+    return consoleMenus;
+}
 
 QMenu* MainForm::addMenu(QWidget* parentMenu, const QString& name, const QString& caption) {
     QMenu* menu = nullptr;
@@ -208,9 +233,37 @@ void MainForm::setMenuEnabled(const QString& controlName, bool enabled) {
     if (QAction* a = menuAction(controlName)) a->setEnabled(enabled);
 }
 
-void MainForm::loadComPortSelectionForm() {
-    const WindowCommand* command = commandOf(QString::fromLatin1(qk::kComPortMenuItem));
-    if (qk::ChildForm* form = loadWindow(*command)) form->showForm();
+void MainForm::setMenusEnabled(MenuSet set, bool enabled) {
+    for (const QString& name : menuSet(set)) setMenuEnabled(name, enabled);
+}
+
+void MainForm::portFailedToOpen() {
+    const WindowCommand* command = commandOf(QString::fromLatin1(kComPortMenuItem));
+    if (ChildForm* form = loadWindow(*command)) form->showForm();
+}
+
+void MainForm::consoleIdentified(const QString& caption) {
+    setMainCaption(caption);
+    setMenusEnabled(MenuSet::ConsoleIdentified, true);
+}
+
+void MainForm::linkLost() {
+    setMenusEnabled(MenuSet::LinkLoss, false);
+    setMainCaption(QString::fromLatin1(kLinkLostCaption));
+}
+
+void MainForm::comPortChanged() {
+    showConsoleSelection(true);
+    linkLost();
+    setMenuEnabled(QString::fromLatin1(kComPortMenuItem), true);
+}
+
+void MainForm::consoleIdChangeSent() { setMainCaption(QString::fromLatin1(kLinkLostCaption)); }
+
+void MainForm::consoleIdChangeAnswered(const QString& caption) { setMainCaption(caption); }
+
+void MainForm::consoleIdChangeEnded(bool consoleIdentified) {
+    if (consoleIdentified) setMenusEnabled(MenuSet::ConsoleIdChangeEnded, true);
 }
 
 // ---- the table of windows ---------------------------------------------------
@@ -222,42 +275,38 @@ const MainForm::WindowCommand* MainForm::commandOf(const QString& menuItem) cons
 }
 
 bool MainForm::hasWindow(const QString& menuItem) const {
-    return static_cast<bool>(qk::formFactory(menuItem));
+    return static_cast<bool>(formFactory(menuItem));
 }
 
-qk::ChildForm* MainForm::loadedForm(const QString& menuItem) const {
+ChildForm* MainForm::loadedForm(const QString& menuItem) const {
     const WindowCommand* c = commandOf(menuItem);
     if (!c) return nullptr;
     auto it = loaded_.find(c->formNumber);
     return it == loaded_.end() ? nullptr : it->second.data();
 }
 
-QList<qk::ChildForm*> MainForm::loadedForms() const {
-    QList<qk::ChildForm*> out;
+QList<ChildForm*> MainForm::loadedForms() const {
+    QList<ChildForm*> out;
     for (const auto& [number, form] : loaded_)
         if (form) out << form.data();
     return out;
 }
 
-qk::ChildForm* MainForm::loadWindow(const WindowCommand& command) {
+ChildForm* MainForm::loadWindow(const WindowCommand& command) {
     const QString item = QString::fromLatin1(command.menuItem);
-    if (qk::ChildForm* form = loadedForm(item)) return form;
-    const qk::FormFactory factory = qk::formFactory(item);
+    if (ChildForm* form = loadedForm(item)) return form;
+    const FormFactory factory = formFactory(item);
     if (!factory) return nullptr;
-    qk::ChildForm* form = factory();
+    ChildForm* form = factory();
     if (!form) return nullptr;
 
-    auto* frame = new FormFrame([this](qk::ChildForm* f) { onFrameClosing(f); });
+    auto* frame = new FormFrame([this](ChildForm* f) { onFrameClosing(f); });
     frame->setWidget(form);
-    frame->setWindowIcon(qk::programIcon());
-    if (form->windowIcon().isNull()) form->setWindowIcon(qk::programIcon());
+    frame->setWindowIcon(programIcon());
+    if (form->windowIcon().isNull()) form->setWindowIcon(programIcon());
     mdi_->addSubWindow(frame);
     frame->adjustSize();
-    // "Select Console" has no own item: it is never disabled.
-    if (command.formNumber != 1) form->setOwnMenuItem(menuAction(item));
-    if (auto* comPort = qobject_cast<qk::ComPortSelectionForm*>(form))
-        connect(comPort, &qk::ComPortSelectionForm::restartConsoleSelection, this,
-                [this] { showConsoleSelection(true); }, Qt::DirectConnection);
+    if (formTraits(item).hasOwnMenuItem) form->setOwnMenuItem(menuAction(item));
     loaded_[command.formNumber] = form;
     // Out of sight until its load step has run: a load that fails shows its
     // message with no empty window behind it.
@@ -269,7 +318,7 @@ qk::ChildForm* MainForm::loadWindow(const WindowCommand& command) {
 void MainForm::unloadWindow(int number, bool destroy) {
     auto it = loaded_.find(number);
     if (it == loaded_.end()) return;
-    QPointer<qk::ChildForm> form = it->second;
+    QPointer<ChildForm> form = it->second;
     loaded_.erase(it);
     if (!form) return;
     form->unload();
@@ -277,7 +326,7 @@ void MainForm::unloadWindow(int number, bool destroy) {
     if (destroy && form) delete form->frame();
 }
 
-void MainForm::onFrameClosing(qk::ChildForm* form) {
+void MainForm::onFrameClosing(ChildForm* form) {
     for (const auto& [number, f] : loaded_) {
         if (f == form) {
             unloadWindow(number, false);  // the frame deletes itself on close
@@ -316,17 +365,16 @@ void MainForm::ShowOnlyForm(const QString& menuItem) {
 
     // A target left loaded by a failed opening (its own item still enabled,
     // its port closed) is loaded afresh, so the opening is tried again.
-    // ConsoleSelectionForm is shown again as it stands; the COM port and About
-    // windows have no port.
     bool reload = false;
-    if (qk::ChildForm* form = loadedForm(menuItem)) {
+    if (ChildForm* form = loadedForm(menuItem)) {
+        const FormTraits traits = formTraits(menuItem);
         QAction* own = form->ownMenuItem();
-        reload = n != 1 && n != 11 && n != 33 && own && own->isEnabled();
+        reload = !traits.shownAgainAsItStands && !traits.hasNoPort && own && own->isEnabled();
     }
 
     // Unload, then destroy, every other loaded window (and a target that is
     // loaded afresh) in ascending window number.
-    std::vector<QPointer<qk::ChildForm>> gone;
+    std::vector<QPointer<ChildForm>> gone;
     std::vector<int> numbers;
     for (const auto& [number, form] : loaded_)
         if (number != n || reload) numbers.push_back(number);
@@ -334,19 +382,19 @@ void MainForm::ShowOnlyForm(const QString& menuItem) {
         gone.push_back(loaded_[number]);
         unloadWindow(number, false);
     }
-    for (const QPointer<qk::ChildForm>& form : gone)
+    for (const QPointer<ChildForm>& form : gone)
         if (form) delete form->frame();
 
     // The command's reminder or warning, if it has one, with no other window open.
     showBox(target->box);
 
-    if (n == 1) {
+    if (menuItem == QLatin1String(kConsoleSelectionItem)) {
         // "Select Console": the selection window loaded when it is not, put in
         // the top left corner, its "Select" enabled and shown with "Select
         // Console" in its list; then the console menus disabled and the title
         // reset.
         showConsoleSelection(true);
-        qk::setMenusEnabled(qk::ConsoleMenus(), false);
+        setMenusEnabled(MenuSet::ConsoleMenus, false);
         setMainCaption(QString::fromLatin1(kDesignCaption));
         return;
     }
@@ -354,7 +402,7 @@ void MainForm::ShowOnlyForm(const QString& menuItem) {
     // Load the window (its load step runs only when it is not loaded yet),
     // then show it, unless it hid itself: a window whose port would not open
     // stays out of sight beside the COM port window.
-    qk::ChildForm* form = loadWindow(*target);
+    ChildForm* form = loadWindow(*target);
     if (form && !form->hidItself()) {
         form->showForm();
         mdi_->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(form->frame()));
@@ -363,13 +411,10 @@ void MainForm::ShowOnlyForm(const QString& menuItem) {
 
 void MainForm::showConsoleSelection(bool moveToTopLeft) {
     const WindowCommand* command = commandOf(QString::fromLatin1(kConsoleSelectionItem));
-    qk::ChildForm* form = loadWindow(*command);
+    ChildForm* form = loadWindow(*command);
     if (!form) return;
     if (moveToTopLeft) form->moveToTopLeft();
-    if (auto* select = form->findChild<QAbstractButton*>(QStringLiteral("Command1"))) select->setEnabled(true);
-    form->showForm();
-    if (auto* combo = form->findChild<QComboBox*>(QStringLiteral("Combo1")))
-        combo->setEditText(QStringLiteral("Select Console"));
+    form->showToStartOver();
 }
 
 void MainForm::startUp() {
@@ -418,3 +463,5 @@ void MainForm::closeEvent(QCloseEvent* event) {
     unloadAll();
     event->accept();
 }
+
+}  // namespace qk

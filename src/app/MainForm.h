@@ -23,19 +23,27 @@ class QMdiSubWindow;
 class QMenu;
 
 namespace qk {
-class ChildForm;
-}
 
-class MainForm : public QMainWindow, public qk::MainWindowHooks {
+class ChildForm;
+
+class MainForm : public QMainWindow, public MainWindowHooks {
     Q_OBJECT
 public:
-    // The catalogue name of ConsoleSelectionForm (Form1). Its window must
-    // contain a button with objectName "Command1" ("Select") and a list with
-    // objectName "Combo1" (an editable QComboBox):
-    // start-up, "Select Console" and the COM port window's "OK" enable the
-    // one and set the text of the other to "Select Console".
+    // The catalogue name of ConsoleSelectionForm (Form1). Start-up, "Select
+    // Console" and a new COM port show it with ChildForm::showToStartOver.
     static constexpr const char* kConsoleSelectionItem = "mnuSelectConsole";
     static constexpr const char* kDesignCaption = "Quorvanta-K Control Software";
+
+    // The sets of menu controls that the link's events switch, each in the
+    // order it is switched.
+    enum class MenuSet {
+        ConsoleMenus,          // the five top-level menus needing a console: disabled at design
+                               // and by "Select Console"
+        LinkLoss,              // what a lost link disables
+        ConsoleIdentified,     // what an identified console enables
+        ConsoleIdChangeEnded,  // what the console ID window enables when it closes identified
+    };
+    static const QStringList& menuSet(MenuSet set);
 
     // The message box a command shows before its window.
     enum class CommandBox { None, EightSwitchWarning, FactoryPresetsReminder, MainAltReminder };
@@ -51,8 +59,8 @@ public:
     ~MainForm() override;
 
     // Start-up: ComPort := 1, AppliedComPort := 1, then, when
-    // Form1 is registered, load it, make it visible, enable its "Select" and
-    // set its list text to "Select Console".
+    // Form1 is registered, load it and show it to start over ("Select"
+    // enabled, list text "Select Console").
     void startUp();
 
     // The menu command of `controlName`, as a click: nothing when the item or
@@ -64,8 +72,9 @@ public:
     void ShowOnlyForm(const QString& menuItem);
 
     // Loads ConsoleSelectionForm when it is not loaded, then: to the top left
-    // corner when `moveToTopLeft`, "Select" enabled, shown, list text "Select
-    // Console". Shared by start-up, "Select Console" and the COM port "OK".
+    // corner when `moveToTopLeft`, and shown to start over ("Select" enabled,
+    // shown, list text "Select Console"). Shared by start-up, "Select Console"
+    // and a new COM port.
     void showConsoleSelection(bool moveToTopLeft);
 
     // Unloads every loaded child window, hidden ones included, in ascending
@@ -81,14 +90,30 @@ public:
     QString caption() const { return caption_; }
 
     // The loaded window of a command's menu item (null when not loaded).
-    qk::ChildForm* loadedForm(const QString& menuItem) const;
+    ChildForm* loadedForm(const QString& menuItem) const;
     // Every loaded window, in ascending window number.
-    QList<qk::ChildForm*> loadedForms() const;
+    QList<ChildForm*> loadedForms() const;
+
+    void setMainCaption(const QString& caption);
+    void setMenuEnabled(const QString& controlName, bool enabled);
+    void setMenusEnabled(MenuSet set, bool enabled);
 
     // MainWindowHooks
-    void setMainCaption(const QString& caption) override;
-    void setMenuEnabled(const QString& controlName, bool enabled) override;
-    void loadComPortSelectionForm() override;
+    // Loads and shows the COM port window.
+    void portFailedToOpen() override;
+    // The caption; ConsoleIdentified enabled.
+    void consoleIdentified(const QString& caption) override;
+    // LinkLoss disabled; the caption "Quorvanta-K".
+    void linkLost() override;
+    // The console selection window shown again in the top left corner, then
+    // as linkLost, then "Select Com Port" enabled.
+    void comPortChanged() override;
+    // The caption "Quorvanta-K".
+    void consoleIdChangeSent() override;
+    // The caption.
+    void consoleIdChangeAnswered(const QString& caption) override;
+    // ConsoleIdChangeEnded enabled when the console is identified.
+    void consoleIdChangeEnded(bool consoleIdentified) override;
 
     // Window menu.
     void tileWindows();
@@ -109,10 +134,10 @@ private:
     // Creates the window, places it in a hidden frame of the MDI area and runs
     // its load step; the caller shows it. Returns the loaded window (or the one
     // already loaded).
-    qk::ChildForm* loadWindow(const WindowCommand& command);
+    ChildForm* loadWindow(const WindowCommand& command);
     // Runs the unload step of window `number` and lets its frame go.
     void unloadWindow(int number, bool destroy);
-    void onFrameClosing(qk::ChildForm* form);
+    void onFrameClosing(ChildForm* form);
     void showBox(CommandBox box);
 
     QMdiArea* mdi_;
@@ -120,5 +145,7 @@ private:
     QHash<QString, QAction*> actions_;
     QHash<QString, QString> parentOf_;
     QStringList order_;
-    std::map<int, QPointer<qk::ChildForm>> loaded_;
+    std::map<int, QPointer<ChildForm>> loaded_;
 };
+
+}  // namespace qk

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     QApplication::setWindowIcon(qk::programIcon());
     qk::Module1::reset();
     qk::registerAllForms();
-    MainForm mainForm;
+    qk::MainForm mainForm;
     // The start-up steps are the main window's load step: they run before it shows.
     mainForm.startUp();
     mainForm.show();

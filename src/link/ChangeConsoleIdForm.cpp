@@ -56,12 +56,7 @@ void ChangeConsoleIdForm::load() {
 
 void ChangeConsoleIdForm::unload() {
     link_.closeAtUnload();
-    if (identified_) {
-        setMenusEnabled({QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSw"),
-                         QStringLiteral("mnuPreFaderLevel"), QStringLiteral("mnuOutputLevel"),
-                         QStringLiteral("mnuChannelSets"), QStringLiteral("mnucommunicate")},
-                        true);
-    }
+    mainWindow().consoleIdChangeEnded(identified_);
     setOwnMenuItemEnabled(true);
 }
 
@@ -79,14 +74,14 @@ void ChangeConsoleIdForm::changeClicked() {
     link_.send(setId);
     Module1::setConsole(newId);
     identified_ = false;
-    setMainCaption(QString::fromLatin1(kLinkLostCaption));
+    mainWindow().consoleIdChangeSent();
     link_.pause();
     link_.send(ReadRequest(Command::IdentifyConsole));
 }
 
 void ChangeConsoleIdForm::lineReceived(const ReplyLine& line) {
     if (line.echo() != Command::IdentifyConsole) return;
-    setMainCaption(ConsoleStatusCaption(Module1::ConsoleId, line));
+    mainWindow().consoleIdChangeAnswered(ConsoleStatusCaption(Module1::ConsoleId, line));
     change_->setEnabled(true);
     showCurrentId();
     if (line.field(1, 2) == HexByte(Module1::ConsoleId) && !link_.refused()) identified_ = true;

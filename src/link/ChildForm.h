@@ -35,6 +35,11 @@ public:
     bool hidItself() const { return hidItself_; }
     // To the top left corner of the main window's client area.
     void moveToTopLeft();
+    // Shows the window for the user to start over with it: the main window
+    // calls this when it brings the console selection back (at start-up, by
+    // "Select Console" and after a new COM port). Shows it as it stands unless
+    // the window has more to reset.
+    virtual void showToStartOver() { showForm(); }
 
     // Windows are laid out by hand at their design size; that is the size
     // their frame in the main window is given.

@@ -72,10 +72,7 @@ void ComPortSelectionForm::okClicked() {
     unloadSelf();
     if (Module1::ComPort == Module1::AppliedComPort) return;
     Module1::AppliedComPort = Module1::ComPort;
-    emit restartConsoleSelection();
-    disableLinkLossMenus();
-    setMainCaption(QString::fromLatin1(kLinkLostCaption));
-    setMenuEnabled(QString::fromLatin1(kComPortMenuItem), true);
+    mainWindow().comPortChanged();
 }
 
 }  // namespace qk

@@ -31,16 +31,10 @@ public:
 
     // The Click handler of Option1: ComPort := the first marked option's port.
     void optionClicked();
-    // The Click handler of Command1 ("OK").
+    // The Click handler of Command1 ("OK"): unloads the window and, when
+    // the port differs from AppliedComPort, applies it and tells the main
+    // window the port changed.
     void okClicked();
-
-signals:
-    // Raised by "OK" with a new port, for the main window to load
-    // ConsoleSelectionForm (when it is not loaded), move it to the top left
-    // corner, enable its "Select", show it and set its list text to "Select
-    // Console". The main window connects this directly, so it has run when
-    // emit returns.
-    void restartConsoleSelection();
 
 private:
     // Unloads this window: its unload step runs now, the window goes later.

@@ -38,7 +38,7 @@ bool ConsoleLink::OpenConsolePort() {
     }
     platform::showMessage(window_, QString::fromLatin1(kPortNotAvailable));
     if (window_) window_->hideForm();
-    loadComPortSelectionForm();
+    mainWindow().portFailedToOpen();
     if (showsHourglass_) platform::restoreDefaultPointer();
     return false;
 }
@@ -102,8 +102,7 @@ void ConsoleLink::endLink(const char* text, platform::BoxIcon icon) {
             port_->setPortOpen(false);
             buffer_.clear();
             if (window_) window_->hideForm();
-            disableLinkLossMenus();
-            setMainCaption(QString::fromLatin1(kLinkLostCaption));
+            mainWindow().linkLost();
             break;
         case RefusalForm::ChangeConsoleId:
             platform::restoreDefaultPointer();

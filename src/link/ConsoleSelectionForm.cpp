@@ -51,6 +51,12 @@ void ConsoleSelectionForm::load() {
     link_.OpenConsolePort();
 }
 
+void ConsoleSelectionForm::showToStartOver() {
+    select_->setEnabled(true);
+    showForm();
+    combo_->setEditText(QStringLiteral("Select Console"));
+}
+
 void ConsoleSelectionForm::entryClicked(int row) {
     if (row < 0 || row > 254) return;
     Module1::ConsoleId = static_cast<qint16>(row + 1);
@@ -86,15 +92,8 @@ void ConsoleSelectionForm::lineReceived(const ReplyLine& line) {
 
     timer_.stop();
     Module1::setConsole(id);
-    setMainCaption(ConsoleStatusCaption(Module1::ConsoleId, line));
     hideForm();
-    // The console menus with "PreFader Level", and the two items a lost link
-    // disabled, so the identified console is reachable in full again.
-    setMenusEnabled({QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSws"),
-                     QStringLiteral("mnuPreFaderLevel"), QStringLiteral("mnuOutputLevels"),
-                     QStringLiteral("mnuChannelSets"), QStringLiteral("mnucommunicate"),
-                     QStringLiteral("mnuEightPosSw"), QStringLiteral("mnuOutputLevel")},
-                    true);
+    mainWindow().consoleIdentified(ConsoleStatusCaption(Module1::ConsoleId, line));
 }
 
 void ConsoleSelectionForm::identifyTimedOut() {

@@ -29,6 +29,9 @@ public:
     ConsoleLink& link() { return link_; }
     bool identifyPending() const { return timer_.isActive(); }
 
+    // "Select" enabled, shown, then "Select Console" in the list's text field.
+    void showToStartOver() override;
+
     // The Click handler of Combo1: ConsoleId := entry position + 1.
     void entryClicked(int row);
     // The Click handler of Command1 ("Select").

@@ -5,15 +5,24 @@
 namespace qk {
 
 namespace {
-QHash<QString, FormFactory>& catalog() {
-    static QHash<QString, FormFactory> forms;
+struct Entry {
+    FormFactory factory;
+    FormTraits traits;
+};
+
+QHash<QString, Entry>& catalog() {
+    static QHash<QString, Entry> forms;
     return forms;
 }
 }  // namespace
 
-void registerForm(const QString& menuItem, FormFactory factory) { catalog().insert(menuItem, std::move(factory)); }
+void registerForm(const QString& menuItem, FormFactory factory, FormTraits traits) {
+    catalog().insert(menuItem, Entry{std::move(factory), traits});
+}
 
-FormFactory formFactory(const QString& menuItem) { return catalog().value(menuItem); }
+FormFactory formFactory(const QString& menuItem) { return catalog().value(menuItem).factory; }
+
+FormTraits formTraits(const QString& menuItem) { return catalog().value(menuItem).traits; }
 
 QStringList registeredMenuItems() { return catalog().keys(); }
 

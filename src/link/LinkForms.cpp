@@ -15,11 +15,18 @@
 namespace qk {
 
 void registerLinkForms() {
-    registerForm(QStringLiteral("mnuSelectConsole"), [] { return new ConsoleSelectionForm; });
+    // "Select Console" has no own item: it is never disabled.
+    FormTraits consoleSelection;
+    consoleSelection.shownAgainAsItStands = true;
+    consoleSelection.hasOwnMenuItem = false;
+    FormTraits noPort;
+    noPort.hasNoPort = true;
+
+    registerForm(QStringLiteral("mnuSelectConsole"), [] { return new ConsoleSelectionForm; }, consoleSelection);
     registerForm(QStringLiteral("mnuCngConsID"), [] { return new ChangeConsoleIdForm; });
     registerForm(QStringLiteral("mnuserportterm"), [] { return new SerialPortTerminationForm; });
-    registerForm(QString::fromLatin1(kComPortMenuItem), [] { return new ComPortSelectionForm; });
-    registerForm(QString::fromLatin1(kAboutMenuItem), [] { return new AboutForm; });
+    registerForm(QString::fromLatin1(kComPortMenuItem), [] { return new ComPortSelectionForm; }, noPort);
+    registerForm(QString::fromLatin1(kAboutMenuItem), [] { return new AboutForm; }, noPort);
 }
 
 QString ConsoleStatusCaption(int consoleId, const ReplyLine& line) {

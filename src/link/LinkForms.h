@@ -13,7 +13,8 @@ class ReplyLine;
 
 // Registers Form1 under "mnuSelectConsole", Form9 under "mnuCngConsID",
 // Form10 under "mnuserportterm", Form11 under "mnuSelComPort" and Form33 under
-// "mnuAbout".
+// "mnuAbout". Form1 is shown again as it stands and has no own item; Form11
+// and Form33 have no port.
 void registerLinkForms();
 
 // The main window's title after an identify reply: the console number and the

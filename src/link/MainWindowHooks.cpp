@@ -3,42 +3,28 @@
 namespace qk {
 
 namespace {
+
+class NoMainWindow : public MainWindowHooks {
+public:
+    void portFailedToOpen() override {}
+    void consoleIdentified(const QString&) override {}
+    void linkLost() override {}
+    void comPortChanged() override {}
+    void consoleIdChangeSent() override {}
+    void consoleIdChangeAnswered(const QString&) override {}
+    void consoleIdChangeEnded(bool) override {}
+};
+
 MainWindowHooks* g_hooks = nullptr;
-}
+
+}  // namespace
 
 void setMainWindowHooks(MainWindowHooks* hooks) { g_hooks = hooks; }
 MainWindowHooks* mainWindowHooks() { return g_hooks; }
 
-const QStringList& ConsoleMenus() {
-    static const QStringList names{QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSws"),
-                                   QStringLiteral("mnuChannelSets"), QStringLiteral("mnuOutputLevels"),
-                                   QStringLiteral("mnucommunicate")};
-    return names;
-}
-
-const QStringList& LinkLossMenus() {
-    static const QStringList names{QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSw"),
-                                   QStringLiteral("mnuOutputLevel"), QStringLiteral("mnuChannelSets"),
-                                   QStringLiteral("mnucommunicate")};
-    return names;
-}
-
-void setMainCaption(const QString& caption) {
-    if (g_hooks) g_hooks->setMainCaption(caption);
-}
-
-void setMenuEnabled(const QString& controlName, bool enabled) {
-    if (g_hooks) g_hooks->setMenuEnabled(controlName, enabled);
-}
-
-void setMenusEnabled(const QStringList& controlNames, bool enabled) {
-    for (const QString& name : controlNames) setMenuEnabled(name, enabled);
-}
-
-void disableLinkLossMenus() { setMenusEnabled(LinkLossMenus(), false); }
-
-void loadComPortSelectionForm() {
-    if (g_hooks) g_hooks->loadComPortSelectionForm();
+MainWindowHooks& mainWindow() {
+    static NoMainWindow none;
+    return g_hooks ? *g_hooks : none;
 }
 
 }  // namespace qk

@@ -50,6 +50,8 @@ protected:
     fakes::FakePlatform fake;
 };
 
+// What a lost link disables, in that order.
+const QStringList& linkLossMenus() { return qk::MainForm::menuSet(qk::MainForm::MenuSet::LinkLoss); }
 const QStringList kConsoleMenus{"mnuUtilBusBusses", "mnuEightPosSws", "mnuChannelSets", "mnuOutputLevels",
                                 "mnucommunicate"};
 
@@ -165,7 +167,7 @@ TEST_F(MainFormTest, StartUpSetsThePortsAndShowsConsoleSelection) {
 }
 
 TEST_F(MainFormTest, StartUpWithoutConsoleSelectionWindowStopsAfterTheModuleVariables) {
-    qk::registerForm(QString::fromLatin1(MainForm::kConsoleSelectionItem), {});
+    qk::registerForm(QString::fromLatin1(qk::MainForm::kConsoleSelectionItem), {});
     qk::Module1::ComPort = 2;
     qk::Module1::AppliedComPort = 2;
     main->startUp();
@@ -216,7 +218,7 @@ TEST_F(MainFormTest, LinkStatesThroughIdentifyRefusalAndSelectConsole) {
     EXPECT_EQ(selection(), nullptr);
     fake.port()->deliver("NAK");
     EXPECT_EQ(main->caption(), "Quorvanta-K");
-    for (const QString& name : qk::LinkLossMenus()) EXPECT_FALSE(enabled(name.toLatin1())) << name.toStdString();
+    for (const QString& name : linkLossMenus()) EXPECT_FALSE(enabled(name.toLatin1())) << name.toStdString();
     EXPECT_TRUE(enabled("mnuEightPosSws"));
     EXPECT_TRUE(enabled("mnuOutputLevels"));
     EXPECT_FALSE(main->menuReachable("mnuEightPosSw"));
@@ -253,12 +255,12 @@ TEST_F(MainFormTest, LinkStatesThroughIdentifyRefusalAndSelectConsole) {
     drive::click(change->changeButton());
     EXPECT_EQ(main->caption(), "Quorvanta-K");
     EXPECT_EQ(qk::Module1::ConsoleId, 12);
-    for (const QString& name : qk::LinkLossMenus()) EXPECT_TRUE(enabled(name.toLatin1())) << name.toStdString();
+    for (const QString& name : linkLossMenus()) EXPECT_TRUE(enabled(name.toLatin1())) << name.toStdString();
     fake.port()->deliver("[0C011234\r");
     EXPECT_TRUE(main->caption().contains("Console Number 12 "));
     ASSERT_TRUE(click("mnuAbout"));
     EXPECT_EQ(form("mnuCngConsID"), nullptr);
-    for (const QString& name : qk::LinkLossMenus()) EXPECT_TRUE(enabled(name.toLatin1())) << name.toStdString();
+    for (const QString& name : linkLossMenus()) EXPECT_TRUE(enabled(name.toLatin1())) << name.toStdString();
     EXPECT_TRUE(enabled("mnuPreFaderLevel"));
     EXPECT_TRUE(enabled("mnuCngConsID"));
     EXPECT_TRUE(main->menuReachable("mnuEightPosSw"));
@@ -275,7 +277,7 @@ TEST_F(MainFormTest, APortLostUnderAWindowLosesTheLinkAndSelectingTheConsoleAgai
     EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
     EXPECT_FALSE(visible(routing));
     EXPECT_EQ(main->caption(), "Quorvanta-K");
-    for (const QString& name : qk::LinkLossMenus()) EXPECT_FALSE(enabled(name.toLatin1())) << name.toStdString();
+    for (const QString& name : linkLossMenus()) EXPECT_FALSE(enabled(name.toLatin1())) << name.toStdString();
     EXPECT_FALSE(main->menuReachable("mnuUtil2Main"));
     EXPECT_FALSE(main->menuReachable("mnuMainAltSel"));
     EXPECT_TRUE(main->menuReachable("mnuSelectConsole"));
@@ -312,7 +314,7 @@ TEST_F(MainFormTest, AChangeIdWindowThatNeverOpenedItsPortLeavesALostLinkLost) {
     // Unloading the ID window gives none of the link menus back.
     ASSERT_TRUE(click("mnuAbout"));
     EXPECT_EQ(form("mnuCngConsID"), nullptr);
-    for (const QString& name : qk::LinkLossMenus()) EXPECT_FALSE(enabled(name.toLatin1())) << name.toStdString();
+    for (const QString& name : linkLossMenus()) EXPECT_FALSE(enabled(name.toLatin1())) << name.toStdString();
     EXPECT_TRUE(enabled("mnuCngConsID"));
     EXPECT_FALSE(main->menuReachable("mnuCngConsID"));
     EXPECT_EQ(main->caption(), "Quorvanta-K");
@@ -527,7 +529,8 @@ TEST_F(MainFormTest, FailedOpeningShowsOnlyTheComPortWindowAndTheCommandLoadsItA
 TEST_F(MainFormTest, AnySequenceOfCommandsKeepsOneConsoleWindowAndOnePort) {
     identify(2);
     std::vector<QString> items;
-    for (const MainForm::WindowCommand& c : MainForm::windowCommands()) items.push_back(QString::fromLatin1(c.menuItem));
+    for (const qk::MainForm::WindowCommand& c : qk::MainForm::windowCommands())
+        items.push_back(QString::fromLatin1(c.menuItem));
     ASSERT_EQ(items.size(), 33u);
     for (const QString& item : items) ASSERT_TRUE(qk::formFactory(item)) << item.toStdString();
     std::mt19937 random(4242);
@@ -558,7 +561,7 @@ TEST_F(MainFormTest, AnySequenceOfCommandsKeepsOneConsoleWindowAndOnePort) {
             ASSERT_TRUE(f == main->loadedForm(item) || f == main->loadedForm("mnuSelComPort")) << step;
         // Every loaded window's own item is disabled, unless its load failed:
         // then it stands out of sight with no port open.
-        for (const MainForm::WindowCommand& c : MainForm::windowCommands()) {
+        for (const qk::MainForm::WindowCommand& c : qk::MainForm::windowCommands()) {
             ChildForm* f = main->loadedForm(QString::fromLatin1(c.menuItem));
             QAction* own = main->menuAction(QString::fromLatin1(c.menuItem));
             if (!f) continue;
@@ -573,9 +576,9 @@ TEST_F(MainFormTest, AnySequenceOfCommandsKeepsOneConsoleWindowAndOnePort) {
         }
         // No window that is not loaded keeps its item disabled (Select Com Port
         // is enabled again by "OK" even while a new COM port window stands).
-        for (const MainForm::WindowCommand& c : MainForm::windowCommands()) {
+        for (const qk::MainForm::WindowCommand& c : qk::MainForm::windowCommands()) {
             // A refusal leaves these two disabled until a window enables them.
-            if (c.formNumber == 1 || qk::LinkLossMenus().contains(QString::fromLatin1(c.menuItem))) continue;
+            if (c.formNumber == 1 || linkLossMenus().contains(QString::fromLatin1(c.menuItem))) continue;
             if (!main->loadedForm(QString::fromLatin1(c.menuItem))) {
                 ASSERT_TRUE(main->menuAction(QString::fromLatin1(c.menuItem))->isEnabled())
                     << step << " " << c.menuItem;
@@ -601,8 +604,8 @@ TEST_F(MainFormTest, EveryWindowCommandOfTheMenuTreeHasItsWindowRegistered) {
     EXPECT_EQ(commands.size(), 33);
     for (const QString& item : commands) {
         SCOPED_TRACE(item.toStdString());
-        const MainForm::WindowCommand* command = nullptr;
-        for (const MainForm::WindowCommand& c : MainForm::windowCommands())
+        const qk::MainForm::WindowCommand* command = nullptr;
+        for (const qk::MainForm::WindowCommand& c : qk::MainForm::windowCommands())
             if (item == QLatin1String(c.menuItem)) command = &c;
         ASSERT_NE(command, nullptr);
         const qk::FormFactory factory = qk::formFactory(item);
@@ -690,7 +693,7 @@ TEST_F(MainFormTest, ComPortOkWithANewPortRestartsConsoleSelection) {
     EXPECT_EQ(fake.port()->commPort(), 3);
     EXPECT_EQ(fake.openPortCount(), 1);
     EXPECT_EQ(main->caption(), "Quorvanta-K");
-    for (const QString& name : qk::LinkLossMenus()) EXPECT_FALSE(enabled(name.toLatin1())) << name.toStdString();
+    for (const QString& name : linkLossMenus()) EXPECT_FALSE(enabled(name.toLatin1())) << name.toStdString();
     // ConsoleMenus keep their state.
     EXPECT_TRUE(enabled("mnuEightPosSws"));
     EXPECT_TRUE(enabled("mnuOutputLevels"));
@@ -709,7 +712,7 @@ TEST_F(MainFormTest, ComPortOkWithTheSamePortChangesNothing) {
     EXPECT_TRUE(main->loadedForms().isEmpty());
     EXPECT_TRUE(enabled("mnuSelComPort"));
     for (const QString& name : kConsoleMenus) EXPECT_TRUE(enabled(name.toLatin1()));
-    for (const QString& name : qk::LinkLossMenus()) EXPECT_TRUE(enabled(name.toLatin1()));
+    for (const QString& name : linkLossMenus()) EXPECT_TRUE(enabled(name.toLatin1()));
 }
 
 TEST_F(MainFormTest, ComPortOkOnAMissingPortShowsBothWindowsWithTheItemEnabled) {
@@ -799,7 +802,7 @@ TEST_F(MainFormTest, ClosingTheMainWindowUnloadsEveryWindowHiddenOnesIncluded) {
     EXPECT_TRUE(fake.livePorts().empty());
 
     // A failed opening leaves two windows: both are unloaded.
-    main = std::make_unique<MainForm>();
+    main = std::make_unique<qk::MainForm>();
     main->show();
     identify(1);
     fake.failingPorts = {1};

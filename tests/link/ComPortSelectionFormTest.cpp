@@ -1,9 +1,9 @@
 // ComPortSelectionForm (Form11) on its own: the ComPort and AppliedComPort
 // rules and the link-loss effects of "OK".
 
+#include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "link/ComPortSelectionForm.h"
-#include "link/MainWindowHooks.h"
 #include "link/ModuleVariables.h"
 
 #include <QAction>
@@ -14,31 +14,17 @@
 
 namespace {
 
-class RecordingMain : public qk::MainWindowHooks {
-public:
-    RecordingMain() { qk::setMainWindowHooks(this); }
-    ~RecordingMain() override { qk::setMainWindowHooks(nullptr); }
-    void setMainCaption(const QString& caption) override { events << "caption " + caption; }
-    void setMenuEnabled(const QString& name, bool enabled) override {
-        events << (enabled ? "enable " : "disable ") + name;
-    }
-    void loadComPortSelectionForm() override { events << "load Form11"; }
-    QStringList events;
-};
-
 class ComPortSelectionFormTest : public ::testing::Test {
 protected:
     void SetUp() override {
         qk::Module1::reset();
         form = new qk::ComPortSelectionForm;
         form->setOwnMenuItem(&item);
-        QObject::connect(form, &qk::ComPortSelectionForm::restartConsoleSelection,
-                         [this] { main.events << "restart console selection"; });
     }
     void TearDown() override { delete form.data(); }
 
     fakes::FakePlatform fake;
-    RecordingMain main;
+    fakes::FakeMainWindow main;
     QAction item{"Select Com Port"};
     QPointer<qk::ComPortSelectionForm> form;
 };
@@ -86,7 +72,7 @@ TEST_F(ComPortSelectionFormTest, OkWithANewPortRestartsAndDisablesLinkLossMenus)
     form->okButton()->click();
     EXPECT_EQ(qk::Module1::AppliedComPort, 3);
     QStringList expected{"restart console selection"};
-    for (const QString& name : qk::LinkLossMenus()) expected << "disable " + name;
+    for (const QString& name : qk::MainForm::menuSet(qk::MainForm::MenuSet::LinkLoss)) expected << "disable " + name;
     expected << "caption Quorvanta-K" << "enable mnuSelComPort";
     EXPECT_EQ(main.events, expected);
     EXPECT_TRUE(item.isEnabled());  // its unload ran first

@@ -1,7 +1,11 @@
 #pragma once
-// Stands in for the main window: records its caption, the menu controls set
-// and the COM port window loads, in order.
+// Stands in for the main window: answers each event as the main window does,
+// with its menu sets, and records its caption, the menu controls set and the
+// COM port window loads, in order.
 
+#include "app/MainForm.h"
+#include "link/ComPortSelectionForm.h"
+#include "link/ConsoleLink.h"
 #include "link/MainWindowHooks.h"
 
 #include <QHash>
@@ -12,22 +16,35 @@ namespace fakes {
 
 class FakeMainWindow : public qk::MainWindowHooks {
 public:
+    using MenuSet = qk::MainForm::MenuSet;
+
     FakeMainWindow() : previous_(qk::mainWindowHooks()) { qk::setMainWindowHooks(this); }
     ~FakeMainWindow() override { qk::setMainWindowHooks(previous_); }
 
-    void setMainCaption(const QString& text) override {
-        caption = text;
-        events << QStringLiteral("caption ") + text;
-    }
-    void setMenuEnabled(const QString& name, bool enabled) override {
-        menus[name] = enabled;
-        events << (enabled ? QStringLiteral("enable ") : QStringLiteral("disable ")) + name;
-    }
-    void loadComPortSelectionForm() override {
+    void portFailedToOpen() override {
         ++comPortLoads;
         events << QStringLiteral("load Form11");
         if (onComPortLoad) onComPortLoad();
     }
+    void consoleIdentified(const QString& text) override {
+        setMainCaption(text);
+        setMenusEnabled(MenuSet::ConsoleIdentified, true);
+    }
+    void linkLost() override {
+        setMenusEnabled(MenuSet::LinkLoss, false);
+        setMainCaption(QString::fromLatin1(qk::kLinkLostCaption));
+    }
+    void comPortChanged() override {
+        events << QStringLiteral("restart console selection");
+        linkLost();
+        setMenuEnabled(QString::fromLatin1(qk::kComPortMenuItem), true);
+    }
+    void consoleIdChangeSent() override { setMainCaption(QString::fromLatin1(qk::kLinkLostCaption)); }
+    void consoleIdChangeAnswered(const QString& text) override { setMainCaption(text); }
+    void consoleIdChangeEnded(bool consoleIdentified) override {
+        if (consoleIdentified) setMenusEnabled(MenuSet::ConsoleIdChangeEnded, true);
+    }
+
     // Enabled unless something disabled it.
     bool enabled(const QString& name) const { return menus.value(name, true); }
 
@@ -38,6 +55,18 @@ public:
     std::function<void()> onComPortLoad;
 
 private:
+    void setMainCaption(const QString& text) {
+        caption = text;
+        events << QStringLiteral("caption ") + text;
+    }
+    void setMenuEnabled(const QString& name, bool enabled) {
+        menus[name] = enabled;
+        events << (enabled ? QStringLiteral("enable ") : QStringLiteral("disable ")) + name;
+    }
+    void setMenusEnabled(MenuSet set, bool enabled) {
+        for (const QString& name : qk::MainForm::menuSet(set)) setMenuEnabled(name, enabled);
+    }
+
     qk::MainWindowHooks* previous_;
 };
 

@@ -25,10 +25,9 @@ protected:
         qk::Module1::reset();
         if (consoleId_ != 0) qk::Module1::setConsole(consoleId_);
         qk::registerAllForms();
-        main = std::make_unique<MainForm>();
+        main = std::make_unique<qk::MainForm>();
         main->show();  // child windows are visible only in a shown main window
-        if (consoleId_ != 0)
-            for (const QString& name : qk::ConsoleMenus()) main->setMenuEnabled(name, true);
+        if (consoleId_ != 0) main->setMenusEnabled(qk::MainForm::MenuSet::ConsoleMenus, true);
     }
     void TearDown() override {
         main.reset();
@@ -48,7 +47,7 @@ protected:
         return form<Form>(item);
     }
 
-    std::unique_ptr<MainForm> main;
+    std::unique_ptr<qk::MainForm> main;
 
 private:
     int consoleId_;
