@@ -31,7 +31,6 @@ CueExclusiveForm::CueExclusiveForm(QWidget* parent)
     : ConsoleForm(parent) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Cue Exclusive"));
-    link_.setShowsHourglass(true);
     readWith(kCueChannels, [](int i) { return ReadRequest(Command::CueExclusive, {ChannelCode(i + 1)}); });
     layOut();
 }
@@ -76,11 +75,7 @@ QCheckBox* CueExclusiveForm::box(int i) const {
 
 bool CueExclusiveForm::channelRead(int channel) const { return isRead(channel); }
 
-bool CueExclusiveForm::allChannelsRead() const {
-    for (int channel = 1; channel <= kCueChannels; ++channel)
-        if (!isRead(channel)) return false;
-    return true;
-}
+bool CueExclusiveForm::allChannelsRead() const { return allRead(1, kCueChannels); }
 
 bool CueExclusiveForm::chkCueExMouseDown(int i) { return handles() && channelRead(i / 2 + 1); }
 

@@ -76,6 +76,7 @@ QList<QByteArray> FactoryElementFrames(int element) {
 // The window reads nothing: its load shows no hourglass and sends no request.
 FactoryPresetsForm::FactoryPresetsForm(QWidget* parent) : ConsoleForm(parent) {
     setUpForm(QStringLiteral("Form14"), QStringLiteral("Return to Factory Presets"), 8745, 4395);
+    link_.setShowsHourglass(false);
     layOut();
 }
 

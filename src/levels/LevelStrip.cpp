@@ -89,7 +89,6 @@ void StripTextBox::setStripText(const QString& text) {
 
 LevelStripForm::LevelStripForm(const Design& design, QWidget* parent)
     : ConsoleForm(parent), design_(design) {
-    link_.setShowsHourglass(true);
     readWith(design.walkLength, [this](int step) { return walkRequest(step); });
     connect(&writeThrottleTimer_, &platform::GuardedTimer::timeout, this, [this] { WriteThrottleTick(); });
     strips_.reserve(static_cast<std::size_t>(design.strips));

@@ -8,12 +8,17 @@
 namespace qk {
 
 ConsoleForm::ConsoleForm(QWidget* parent) : ChildForm(parent) {
+    link_.setShowsHourglass(true);
     link_.setLineHandler([this](const ReplyLine& line) { onReply(line); });
     link_.setRefusalHandler([this] { linkEnded(); });
 }
 
 void ConsoleForm::readWith(int count, std::function<QByteArray(int)> request) {
     chain_.emplace(link_, count, std::move(request));
+}
+
+void ConsoleForm::readWith(const QByteArray& request) {
+    readWith(1, [request](int) { return request; });
 }
 
 void ConsoleForm::load() {
@@ -51,6 +56,12 @@ void ConsoleForm::setRead(int key, bool read) {
 bool ConsoleForm::isRead(int key) const {
     const auto it = read_.find(key);
     return it != read_.end() && it->second;
+}
+
+bool ConsoleForm::allRead(int firstKey, int lastKey) const {
+    for (int key = firstKey; key <= lastKey; ++key)
+        if (!isRead(key)) return false;
+    return true;
 }
 
 bool ConsoleForm::isOpen(const Lock& lock) const {

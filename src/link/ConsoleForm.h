@@ -30,6 +30,9 @@ protected:
     explicit ConsoleForm(QWidget* parent = nullptr);
 
     // ---- what a window may supply ----
+    // A window shows the hourglass from its load until its read is done,
+    // unless it turns that off on its link.
+
     // Where the load puts the window: the top left corner.
     virtual void placeAtLoad() { moveToTopLeft(); }
     // Run by the load before the port is opened.
@@ -42,8 +45,10 @@ protected:
     virtual void onReply(const ReplyLine& /*line*/) {}
 
     // The read the load starts: `count` requests, one at a time (see
-    // ReadChain). A window that sets none sends nothing at load.
+    // ReadChain), or one request. A window that sets none sends nothing at
+    // load.
     void readWith(int count, std::function<QByteArray(int)> request);
+    void readWith(const QByteArray& request);
     ReadChain& readChain() { return *chain_; }
     const ReadChain& readChain() const { return *chain_; }
 
@@ -60,6 +65,7 @@ protected:
     // unlocks follow.
     void setRead(int key, bool read);
     bool isRead(int key) const;
+    bool allRead(int firstKey, int lastKey) const;
     // A refusal or a lost port makes every register unread again.
     void setRelocksOnRefusal(bool relocks) { relocksOnRefusal_ = relocks; }
 

@@ -38,8 +38,7 @@ SerialPortTerminationForm::SerialPortTerminationForm(QWidget* parent) : ConsoleF
     unlocks(kSetting, {check1_, check2_});
     setRelocksOnRefusal(true);
 
-    link_.setShowsHourglass(true);
-    readWith(1, [](int) { return ReadRequest(Command::Termination); });
+    readWith(ReadRequest(Command::Termination));
     // Every receive event without a refusal ends the hourglass.
     link_.setReceiveEndHandler([] { platform::restoreDefaultPointer(); });
 }

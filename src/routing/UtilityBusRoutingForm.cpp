@@ -75,7 +75,6 @@ UtilityBusRoutingForm::UtilityBusRoutingForm(const RoutingFormInstance& instance
     setObjectName(QString::fromLatin1(instance_.form));
     setWindowTitle(instance_.captionText());
     link_.setBlankAfterLine(true);
-    link_.setShowsHourglass(true);
     readWith(kRoutingChannels, [this](int i) {
         return RoutingReadRequest(instance_.commandText(), instance_.busCodeText(), i + 1);
     });
@@ -166,11 +165,7 @@ RoutingWord UtilityBusRoutingForm::columnWord(int channel) const {
 
 bool UtilityBusRoutingForm::columnRead(int channel) const { return isRead(channel); }
 
-bool UtilityBusRoutingForm::allColumnsRead() const {
-    for (int n = 1; n <= kRoutingChannels; ++n)
-        if (!isRead(n)) return false;
-    return true;
-}
+bool UtilityBusRoutingForm::allColumnsRead() const { return allRead(1, kRoutingChannels); }
 
 void UtilityBusRoutingForm::setColumn(int channel, RoutingWord word) {
     for (int k = 0; k < kRoutingPoints; ++k) chkCHM1_[channel - 1][k]->setChecked(word.routed(k));

@@ -89,8 +89,7 @@ EightSwitchSetupForm::EightSwitchSetupForm(QWidget* parent) : ConsoleForm(parent
     setUpForm(QStringLiteral("Form4"), QStringLiteral("Eight Position Switch Setup"), 15345, 7515);
     layOut();
 
-    link_.setShowsHourglass(true);
-    readWith(1, [](int) { return ReadRequest(Command::EightSwitchSetup); });
+    readWith(ReadRequest(Command::EightSwitchSetup));
     // Every receive event that is not a refusal ends with the frames and the
     // default pointer, whether or not a whole line has come.
     link_.setReceiveEndHandler([this] {

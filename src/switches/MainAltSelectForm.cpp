@@ -79,7 +79,6 @@ MainAltSelectForm::MainAltSelectForm(QWidget* parent)
     : ConsoleForm(parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Utility Bus Main/Alt Routing Select"));
-    link_.setShowsHourglass(true);
     readWith(1 + 2 * kBuses, &MainAltSelectForm::readRequest);
     layOut();
 }
