@@ -18,8 +18,9 @@ namespace qk {
 class ConsoleForm : public ChildForm {
     Q_OBJECT
 public:
-    // Placed, the hourglass shown (by a window that shows one), the port
-    // opened, the read started, the window's own item disabled.
+    // Placed, the hourglass shown (unless the window turned it off on its
+    // link), the port opened, the read started, the window's own item
+    // disabled.
     void load() override;
     // Default pointer, own item enabled, port closed.
     void unload() override;
@@ -30,9 +31,6 @@ protected:
     explicit ConsoleForm(QWidget* parent = nullptr);
 
     // ---- what a window may supply ----
-    // A window shows the hourglass from its load until its read is done,
-    // unless it turns that off on its link.
-
     // Where the load puts the window: the top left corner.
     virtual void placeAtLoad() { moveToTopLeft(); }
     // Run by the load before the port is opened.
@@ -66,7 +64,9 @@ protected:
     void setRead(int key, bool read);
     bool isRead(int key) const;
     bool allRead(int firstKey, int lastKey) const;
-    // A refusal or a lost port makes every register unread again.
+    // With it, a refusal or a lost port makes every register unread again and
+    // disables what they unlock; without, the controls stay as they are (the
+    // window hides itself and handles nothing more).
     void setRelocksOnRefusal(bool relocks) { relocksOnRefusal_ = relocks; }
 
     ConsoleLink link_{this, RefusalForm::Full};
