@@ -28,13 +28,10 @@ QString CueExclusiveFlags(bool inputA, bool inputB) {
 }
 
 CueExclusiveForm::CueExclusiveForm(QWidget* parent)
-    : ChildForm(parent), chain_(link_, kCueChannels, [](int i) {
-          return ReadRequest(Command::CueExclusive, {ChannelCode(i + 1)});
-      }) {
+    : ConsoleForm(parent) {
     setObjectName(QStringLiteral("Form8"));
     setWindowTitle(QStringLiteral("Cue Exclusive"));
-    link_.setShowsHourglass(true);
-    link_.setLineHandler([this](const ReplyLine& line) { onReply(line); });
+    readWith(kCueChannels, [](int i) { return ReadRequest(Command::CueExclusive, {ChannelCode(i + 1)}); });
     layOut();
 }
 
@@ -62,27 +59,13 @@ void CueExclusiveForm::layOut() {
                                             [this, i] { chkCueExMouseUp(i); }, picture);
             chk->setObjectName(QStringLiteral("chkCueEx_%1").arg(i));
             platform::placeTwipsInFrame(picture, chk, 120, side == 0 ? 240 : 720, 255, 255);
-            // Nothing to edit until the console has shown the channel.
-            chk->setEnabled(false);
             chkCueEx_[i] = chk;
         }
+        // Nothing to edit until the console has shown the channel.
+        unlocks(k + 1, {chkCueEx_[2 * k], chkCueEx_[2 * k + 1]});
     }
 
     (new platform::ProportionalResize(this))->captureDesign();
-}
-
-void CueExclusiveForm::load() {
-    moveToTopLeft();
-    platform::showHourglass();
-    if (!link_.OpenConsolePort()) return;
-    chain_.start();
-    setOwnMenuItemEnabled(false);
-}
-
-void CueExclusiveForm::unload() {
-    platform::restoreDefaultPointer();
-    setOwnMenuItemEnabled(true);
-    link_.closeAtUnload();
 }
 
 QCheckBox* CueExclusiveForm::box(int i) const {
@@ -90,21 +73,9 @@ QCheckBox* CueExclusiveForm::box(int i) const {
     return chkCueEx_[i];
 }
 
-bool CueExclusiveForm::channelRead(int channel) const {
-    return channel >= 1 && channel <= kCueChannels && read_[channel - 1];
-}
+bool CueExclusiveForm::channelRead(int channel) const { return isRead(channel); }
 
-bool CueExclusiveForm::allChannelsRead() const {
-    for (bool r : read_)
-        if (!r) return false;
-    return true;
-}
-
-void CueExclusiveForm::setChannelRead(int channel, bool read) {
-    read_[channel - 1] = read;
-    chkCueEx_[2 * (channel - 1)]->setEnabled(read);
-    chkCueEx_[2 * (channel - 1) + 1]->setEnabled(read);
-}
+bool CueExclusiveForm::allChannelsRead() const { return allRead(1, kCueChannels); }
 
 bool CueExclusiveForm::chkCueExMouseDown(int i) { return handles() && channelRead(i / 2 + 1); }
 
@@ -128,11 +99,11 @@ void CueExclusiveForm::onReply(const ReplyLine& line) {
         const int flags = HexValue(low);
         chkCueEx_[2 * (channel - 1)]->setChecked(flags & kInputABit);
         chkCueEx_[2 * (channel - 1) + 1]->setChecked(flags & kInputBBit);
-        setChannelRead(channel, true);
+        setRead(channel, true);
     } else {
-        setChannelRead(channel, false);
+        setRead(channel, false);
     }
-    chain_.advanceFrom(channel - 1);
+    readChain().advanceFrom(channel - 1);
 }
 
 }  // namespace qk

@@ -4,10 +4,8 @@
 // when it opens and writes a channel's pair when the mouse is released over
 // either of its boxes.
 
-#include "link/ChildForm.h"
+#include "link/ConsoleForm.h"
 #include "link/ConsoleFrame.h"
-#include "link/ConsoleLink.h"
-#include "link/ReadChain.h"
 #include "platform/MouseOnlyControl.h"
 
 #include <QCheckBox>
@@ -22,23 +20,16 @@ constexpr int kCueBoxes = 2 * kCueChannels;
 // or "0A" (both).
 QString CueExclusiveFlags(bool inputA, bool inputB);
 
-class CueExclusiveForm : public ChildForm {
+class CueExclusiveForm : public ConsoleForm {
     Q_OBJECT
 public:
     explicit CueExclusiveForm(QWidget* parent = nullptr);
-
-    // Top left corner, hourglass, port opened, channel 1 asked for, mnucueEx
-    // disabled.
-    void load() override;
-    // Default pointer, mnucueEx enabled, port closed.
-    void unload() override;
 
     // chkCueEx(i), i 0..47: channel i/2 + 1, input A at even i, input B at odd i.
     QCheckBox* box(int i) const;
     // True once channel n (1..24) has come back from the console valid.
     bool channelRead(int channel) const;
     bool allChannelsRead() const;
-    const ConsoleLink& link() const { return link_; }
 
 private:
     void layOut();
@@ -47,14 +38,9 @@ private:
     bool chkCueExMouseDown(int i);
     void chkCueExMouseUp(int i);
 
-    void onReply(const ReplyLine& line);
-    bool handles() const { return !link_.refused(); }
-    void setChannelRead(int channel, bool read);
+    void onReply(const ReplyLine& line) override;
 
-    ConsoleLink link_{this, RefusalForm::Full};
-    ReadChain chain_;
     std::array<platform::MouseOnlyCheckBox*, kCueBoxes> chkCueEx_{};
-    std::array<bool, kCueChannels> read_{};
 };
 
 }  // namespace qk

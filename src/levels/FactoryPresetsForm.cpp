@@ -73,15 +73,17 @@ QList<QByteArray> FactoryElementFrames(int element) {
     return frames;
 }
 
-FactoryPresetsForm::FactoryPresetsForm(QWidget* parent) : ChildForm(parent) {
+// The window reads nothing: its load shows no hourglass and sends no request.
+FactoryPresetsForm::FactoryPresetsForm(QWidget* parent) : ConsoleForm(parent) {
     setUpForm(QStringLiteral("Form14"), QStringLiteral("Return to Factory Presets"), 8745, 4395);
+    link_.setShowsHourglass(false);
     layOut();
 }
 
 void FactoryPresetsForm::layOut() {
     setFont(platform::arialFont(9.75, true));
     for (int i = 0; i < kFactoryElements; ++i) {
-        auto* chk = new platform::MouseOnlyCheckBox([this] { return !link_.refused(); }, [this, i] { check1MouseUp(i); }, this);
+        auto* chk = new platform::MouseOnlyCheckBox([this] { return handles(); }, [this, i] { check1MouseUp(i); }, this);
         chk->setObjectName(QStringLiteral("Check1_%1").arg(i));
         chk->setText(QString::fromLatin1(kBoxes[i].caption));
         platform::placeTwips(chk, kBoxes[i].left, kBoxes[i].top, 3975, 255);
@@ -94,25 +96,13 @@ void FactoryPresetsForm::layOut() {
     connect(command1_, &QPushButton::clicked, this, &FactoryPresetsForm::command1Click);
 }
 
-void FactoryPresetsForm::load() {
-    moveToTopLeft();
-    if (!link_.OpenConsolePort()) return;
-    setOwnMenuItemEnabled(false);
-}
-
-void FactoryPresetsForm::unload() {
-    platform::restoreDefaultPointer();
-    setOwnMenuItemEnabled(true);
-    link_.closeAtUnload();
-}
-
 QCheckBox* FactoryPresetsForm::box(int i) const {
     if (i < 0 || i >= kFactoryElements) return nullptr;
     return check1_[i];
 }
 
 void FactoryPresetsForm::check1MouseUp(int i) {
-    if (i != kEightSwitchElement || link_.refused()) return;
+    if (i != kEightSwitchElement || !handles()) return;
     QCheckBox* mainAlt = check1_[kMainAltSelectElement];
     if (check1_[kEightSwitchElement]->isChecked()) {
         mainAlt->setChecked(true);
@@ -124,7 +114,7 @@ void FactoryPresetsForm::check1MouseUp(int i) {
 }
 
 void FactoryPresetsForm::command1Click() {
-    if (link_.refused() || !link_.portOpen()) return;
+    if (!handles() || !link_.portOpen()) return;
     // The sequence holds the program for its whole length: what the console
     // sends meanwhile, a refusal too, is handled once it has ended.
     // Each pause paints what has changed before it: "WAIT" from the first

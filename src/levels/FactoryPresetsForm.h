@@ -5,8 +5,7 @@
 // register of each ticked element, element after element in box order, with
 // a pause after every frame, and reads nothing back.
 
-#include "link/ChildForm.h"
-#include "link/ConsoleLink.h"
+#include "link/ConsoleForm.h"
 #include "platform/MouseOnlyControl.h"
 
 #include <QByteArray>
@@ -26,20 +25,14 @@ constexpr int kEightSwitchElement = 8;
 // The frames of element 0..9 in sending order, for the console chosen last.
 QList<QByteArray> FactoryElementFrames(int element);
 
-class FactoryPresetsForm : public ChildForm {
+class FactoryPresetsForm : public ConsoleForm {
     Q_OBJECT
 public:
     explicit FactoryPresetsForm(QWidget* parent = nullptr);
 
-    // Top left corner, port opened, mnuFactoryPresets disabled.
-    void load() override;
-    // Default pointer, mnuFactoryPresets enabled, port closed.
-    void unload() override;
-
     // Check1(i), i 0..9.
     QCheckBox* box(int i) const;
     QPushButton* proceedButton() const { return command1_; }
-    const ConsoleLink& link() const { return link_; }
 
 private:
     void layOut();
@@ -51,7 +44,6 @@ private:
 
     std::array<platform::MouseOnlyCheckBox*, kFactoryElements> check1_{};
     QPushButton* command1_ = nullptr;
-    ConsoleLink link_{this, RefusalForm::Full};
 };
 
 }  // namespace qk

@@ -88,13 +88,9 @@ void StripTextBox::setStripText(const QString& text) {
 // ---- the window -------------------------------------------------------------------
 
 LevelStripForm::LevelStripForm(const Design& design, QWidget* parent)
-    : ChildForm(parent),
-      design_(design),
-      chain_(link_, design.walkLength, [this](int step) { return walkRequest(step); }) {
-    link_.setShowsHourglass(true);
-    link_.setLineHandler([this](const ReplyLine& line) { onReply(line); });
-    link_.setRefusalHandler([this] { stopThrottle(); });
-    connect(&WriteThrottleTimer_, &platform::GuardedTimer::timeout, this, [this] { WriteThrottleTick(); });
+    : ConsoleForm(parent), design_(design) {
+    readWith(design.walkLength, [this](int step) { return walkRequest(step); });
+    connect(&writeThrottleTimer_, &platform::GuardedTimer::timeout, this, [this] { WriteThrottleTick(); });
     strips_.reserve(static_cast<std::size_t>(design.strips));
 }
 
@@ -112,8 +108,8 @@ void LevelStripForm::addStrip(int left, int top, int faderLeft) {
     platform::placeTwipsInFrame(strip.frame, strip.text, 0, 0, kTextSize, kTextSize);
 
     strip.fader = new Fader(design_.top, design_.bottom, strip.frame);
-    // A fader takes no edit until its register has been read.
-    strip.fader->setEnabled(false);
+    // A fader takes no edit until its register, and its pair's, have been read.
+    unlocks({k, pairedStrip(k)}, {strip.fader});
     platform::placeTwipsInFrame(strip.frame, strip.fader, faderLeft, kFaderTop, kFaderWidth, kFaderHeight);
     connect(strip.fader, &Fader::changed, this, [this, k] { Change(k); });
     connect(strip.fader, &Fader::scrolled, this, [this, k] { Scroll(k); });
@@ -151,24 +147,12 @@ void LevelStripForm::layOutTwoRows(const QString& topCaption, const QString& bot
 
 // ---- load and unload ----------------------------------------------------------------
 
-void LevelStripForm::load() {
-    moveToTopLeft();
-    platform::showHourglass();
-    if (!link_.OpenConsolePort()) return;
-    chain_.start();
-    setOwnMenuItemEnabled(false);
+void LevelStripForm::loaded() {
     // The window opens with the focus on itself, where no caret shows: a text
     // box would take it otherwise, and its blinking caret would wake the
     // program all the while the window stands idle. Tab and a click still
     // reach every text box and fader.
     setFocus();
-}
-
-void LevelStripForm::unload() {
-    stopThrottle();
-    platform::restoreDefaultPointer();
-    setOwnMenuItemEnabled(true);
-    link_.closeAtUnload();
 }
 
 // ---- strips -----------------------------------------------------------------------
@@ -186,15 +170,7 @@ QString LevelStripForm::stripText(int strip) const {
     return box ? box->toPlainText() : QString();
 }
 
-bool LevelStripForm::stripRead(int strip) const {
-    return strip >= 0 && strip < stripCount() && strips_[std::size_t(strip)].read;
-}
-
-void LevelStripForm::setStripRead(int strip, bool read) {
-    strips_[std::size_t(strip)].read = read;
-    for (int k : {strip, pairedStrip(strip)})
-        if (k >= 0 && k < stripCount()) strips_[std::size_t(k)].fader->setEnabled(writable(k));
-}
+bool LevelStripForm::stripRead(int strip) const { return strip >= 0 && strip < stripCount() && isRead(strip); }
 
 bool LevelStripForm::writable(int strip) const {
     const int pair = pairedStrip(strip);
@@ -203,9 +179,7 @@ bool LevelStripForm::writable(int strip) const {
 
 void LevelStripForm::setText(int strip, const QString& text) { strips_[std::size_t(strip)].text->setStripText(text); }
 
-bool LevelStripForm::takesEdit(int strip) const {
-    return !link_.refused() && writable(strip);
-}
+bool LevelStripForm::takesEdit(int strip) const { return handles() && writable(strip); }
 
 // ---- replies ------------------------------------------------------------------------
 
@@ -221,15 +195,15 @@ void LevelStripForm::onReply(const ReplyLine& line) {
     const std::optional<Shown> shown = replyValue(line, step);
     if (!shown) {
         // The screen no longer shows what the console holds.
-        setStripRead(k, false);
+        setRead(k, false);
         return;
     }
     if (strips_[std::size_t(k)].fader->position() != shown->position) QuietBarUpdate(k, shown->position);
-    setStripRead(k, true);
+    setRead(k, true);
     setText(k, shown->text);
     if (design_.pauseAfterReply) link_.pause();
     walkStepTaken(step);
-    chain_.advanceFrom(step);
+    readChain().advanceFrom(step);
 }
 
 // Puts a received position on a fader without writing it back: the Change it
@@ -244,7 +218,7 @@ void LevelStripForm::QuietBarUpdate(int strip, int position) {
 // ---- fader events -------------------------------------------------------------------
 
 void LevelStripForm::Change(int strip) {
-    if (link_.refused() || strip < 0 || strip >= stripCount()) return;
+    if (!handles() || strip < 0 || strip >= stripCount()) return;
     LevelStrip& s = strips_[std::size_t(strip)];
     if (!s.quiet && takesEdit(strip)) {
         const QString text = textFor(strip);
@@ -258,12 +232,12 @@ void LevelStripForm::Change(int strip) {
 }
 
 void LevelStripForm::Scroll(int strip) {
-    if (link_.refused() || strip < 0 || strip >= stripCount()) return;
-    PendingWrite_.strip = strip;
+    if (!handles() || strip < 0 || strip >= stripCount()) return;
+    pendingWrite_.strip = strip;
     if (takesEdit(strip)) {
-        if (!ThrottleArmed_) {
-            WriteThrottleTimer_.start(kThrottleMs);
-            ThrottleArmed_ = true;
+        if (!throttleArmed_) {
+            writeThrottleTimer_.start(kThrottleMs);
+            throttleArmed_ = true;
         }
         setText(strip, textFor(strip));
     }
@@ -272,14 +246,14 @@ void LevelStripForm::Scroll(int strip) {
 // Writes the dragged fader as it stands now, so that the last frame sent
 // matches the screen.
 void LevelStripForm::WriteThrottleTick() {
-    WriteThrottleTimer_.stop();
-    if (takesEdit(PendingWrite_.strip)) link_.send(writeFor(PendingWrite_.strip));
-    ThrottleArmed_ = false;
+    writeThrottleTimer_.stop();
+    if (takesEdit(pendingWrite_.strip)) link_.send(writeFor(pendingWrite_.strip));
+    throttleArmed_ = false;
 }
 
-void LevelStripForm::stopThrottle() {
-    WriteThrottleTimer_.stop();
-    ThrottleArmed_ = false;
+void LevelStripForm::stopTimers() {
+    writeThrottleTimer_.stop();
+    throttleArmed_ = false;
 }
 
 }  // namespace qk

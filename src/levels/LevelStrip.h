@@ -5,9 +5,7 @@
 // without being sent back; a fader step written at once between two pauses,
 // and a dragged thumb written at most once per 50 ms tick.
 
-#include "link/ChildForm.h"
-#include "link/ConsoleLink.h"
-#include "link/ReadChain.h"
+#include "link/ConsoleForm.h"
 #include "platform/GuardedTimer.h"
 #include "platform/WheelPassing.h"
 
@@ -63,7 +61,7 @@ public:
     void setStripText(const QString& text);
 };
 
-class LevelStripForm : public ChildForm {
+class LevelStripForm : public ConsoleForm {
     Q_OBJECT
 public:
     struct Design {
@@ -77,9 +75,6 @@ public:
         bool textBeforeWrite;  // a step shows its text before the pause and write
     };
 
-    void load() override;
-    void unload() override;
-
     int stripCount() const { return static_cast<int>(strips_.size()); }
     Fader* fader(int strip) const;
     StripTextBox* textBox(int strip) const;
@@ -88,10 +83,9 @@ public:
     // True once the strip's register has come back valid; only then does its
     // fader take edits.
     bool stripRead(int strip) const;
-    bool walkFinished() const { return chain_.finished(); }
-    const ConsoleLink& link() const { return link_; }
-    const platform::GuardedTimer& writeThrottleTimer() const { return WriteThrottleTimer_; }
-    bool throttleArmed() const { return ThrottleArmed_; }
+    bool walkFinished() const { return readChain().finished(); }
+    const platform::GuardedTimer& writeThrottleTimer() const { return writeThrottleTimer_; }
+    bool throttleArmed() const { return throttleArmed_; }
 
 protected:
     LevelStripForm(const Design& design, QWidget* parent);
@@ -141,32 +135,30 @@ private:
         StripTextBox* text = nullptr;
         Fader* fader = nullptr;
         bool quiet = false;  // the fader is being set from a reply: its Change sends nothing
-        bool read = false;
     };
     // What the last Scroll left for the next tick.
     struct Pending {
         int strip = -1;
     };
 
-    void onReply(const ReplyLine& line);
+    // The window opens with the focus on itself.
+    void loaded() override;
+    void stopTimers() override;
+    void onReply(const ReplyLine& line) override;
     void QuietBarUpdate(int strip, int position);
-    void setStripRead(int strip, bool read);
     // Both the strip and its pair have been read.
     bool writable(int strip) const;
     void setText(int strip, const QString& text);
     void Change(int strip);
     void Scroll(int strip);
     void WriteThrottleTick();
-    void stopThrottle();
     bool takesEdit(int strip) const;
 
     Design design_;
-    ConsoleLink link_{this, RefusalForm::Full};
-    ReadChain chain_;
     std::vector<LevelStrip> strips_;
-    platform::GuardedTimer WriteThrottleTimer_;
-    Pending PendingWrite_;
-    bool ThrottleArmed_ = false;
+    platform::GuardedTimer writeThrottleTimer_;
+    Pending pendingWrite_;
+    bool throttleArmed_ = false;
 };
 
 }  // namespace qk

@@ -15,9 +15,14 @@ void ChildForm::setOwnMenuItemEnabled(bool enabled) {
     if (ownMenuItem_) ownMenuItem_->setEnabled(enabled);
 }
 
-QWidget* ChildForm::frame() const {
+QWidget* ChildForm::frame() {
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) return sub;
-    return const_cast<ChildForm*>(this);
+    return this;
+}
+
+const QWidget* ChildForm::frame() const {
+    if (auto* sub = qobject_cast<const QMdiSubWindow*>(parentWidget())) return sub;
+    return this;
 }
 
 void ChildForm::hideForm() {

@@ -26,7 +26,8 @@ public:
 
     // The frame the window stands in inside the main window (itself when it
     // stands alone).
-    QWidget* frame() const;
+    QWidget* frame();
+    const QWidget* frame() const;
     void hideForm();
     void showForm();
     bool formVisible() const;

@@ -34,6 +34,7 @@ public:
     // A window that shows the hourglass while it reads restores the default
     // pointer when its port cannot be opened.
     void setShowsHourglass(bool shows) { showsHourglass_ = shows; }
+    bool showsHourglass() const { return showsHourglass_; }
 
     // Called with each complete line that holds a "[", after the buffer has
     // been emptied.

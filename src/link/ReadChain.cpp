@@ -5,9 +5,8 @@
 
 namespace qk {
 
-ReadChain::ReadChain(ConsoleLink& link, int count, std::function<QByteArray(int)> request,
-                     bool pauseBeforeChained)
-    : link_(link), count_(count), request_(std::move(request)), pauseBeforeChained_(pauseBeforeChained) {}
+ReadChain::ReadChain(ConsoleLink& link, int count, std::function<QByteArray(int)> request)
+    : link_(link), count_(count), request_(std::move(request)) {}
 
 void ReadChain::start() {
     running_ = count_ > 0;
@@ -23,7 +22,6 @@ void ReadChain::advanceFrom(int i) {
         platform::restoreDefaultPointer();
         return;
     }
-    if (pauseBeforeChained_) link_.pause();
     link_.send(request_(i + 1));
 }
 

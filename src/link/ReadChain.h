@@ -13,10 +13,8 @@ class ConsoleLink;
 class ReadChain {
 public:
     // `request(i)` builds the read request of register i of `count`, in the
-    // window's fixed order. With `pauseBeforeChained`, each request after the
-    // first follows a pause.
-    ReadChain(ConsoleLink& link, int count, std::function<QByteArray(int)> request,
-              bool pauseBeforeChained = false);
+    // window's fixed order.
+    ReadChain(ConsoleLink& link, int count, std::function<QByteArray(int)> request);
 
     // Sends the first request (the load step has shown the hourglass and
     // opened the port).
@@ -33,7 +31,6 @@ private:
     ConsoleLink& link_;
     int count_;
     std::function<QByteArray(int)> request_;
-    bool pauseBeforeChained_;
     bool running_ = false;
     bool finished_ = false;
 };

@@ -8,7 +8,14 @@
 
 namespace qk {
 
-SerialPortTerminationForm::SerialPortTerminationForm(QWidget* parent) : ChildForm(parent) {
+namespace {
+
+// The one register the window reads.
+constexpr int kSetting = 0;
+
+}  // namespace
+
+SerialPortTerminationForm::SerialPortTerminationForm(QWidget* parent) : ConsoleForm(parent) {
     setUpForm(QStringLiteral("Form10"), QStringLiteral("Serial Port Termination"), 4680, 3195);
 
     setFont(platform::arialFont(9.75, true));
@@ -27,36 +34,15 @@ SerialPortTerminationForm::SerialPortTerminationForm(QWidget* parent) : ChildFor
     check2_->setText(QStringLiteral("Auxiliary Serial Port"));
     check2_->setObjectName(QStringLiteral("Check2"));
     platform::placeTwips(check2_, 360, 1800, 3975, 495);
-    setRead(false);
+    unlocks(kSetting, {check1_, check2_});
+    setRelocksOnRefusal(true);
 
-    link_.setShowsHourglass(true);
-    link_.setLineHandler([this](const ReplyLine& line) { lineReceived(line); });
-    link_.setRefusalHandler([this] { setRead(false); });
+    readWith(ReadRequest(Command::Termination));
     // Every receive event without a refusal ends the hourglass.
     link_.setReceiveEndHandler([] { platform::restoreDefaultPointer(); });
 }
 
-void SerialPortTerminationForm::load() {
-    moveToTopLeft();
-    platform::showHourglass();
-    if (!link_.OpenConsolePort()) return;
-    link_.send(ReadRequest(Command::Termination));
-    setOwnMenuItemEnabled(false);
-}
-
-void SerialPortTerminationForm::unload() {
-    platform::restoreDefaultPointer();
-    link_.closeAtUnload();
-    setOwnMenuItemEnabled(true);
-}
-
-bool SerialPortTerminationForm::takesEdits() const { return read_ && !link_.refused() && link_.portOpen(); }
-
-void SerialPortTerminationForm::setRead(bool read) {
-    read_ = read;
-    check1_->setEnabled(read);
-    check2_->setEnabled(read);
-}
+bool SerialPortTerminationForm::takesEdits() const { return isRead(kSetting) && handles() && link_.portOpen(); }
 
 void SerialPortTerminationForm::boxReleased() {
     if (!takesEdits()) return;
@@ -70,7 +56,7 @@ void SerialPortTerminationForm::boxReleased() {
     link_.sendEdit(ConsoleFrame(Command::Termination, {}, flags));
 }
 
-void SerialPortTerminationForm::lineReceived(const ReplyLine& line) {
+void SerialPortTerminationForm::onReply(const ReplyLine& line) {
     if (line.echo() != Command::Termination) return;
     static const QString kFlags[] = {QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("02"),
                                      QStringLiteral("03")};
@@ -79,7 +65,7 @@ void SerialPortTerminationForm::lineReceived(const ReplyLine& line) {
         if (field != kFlags[flags]) continue;
         check1_->setChecked(flags & 1);
         check2_->setChecked(flags & 2);
-        setRead(true);
+        setRead(kSetting, true);
         return;
     }
 }

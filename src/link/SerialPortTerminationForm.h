@@ -3,22 +3,15 @@
 // addressed console terminates its main and its auxiliary serial port. Read
 // once at load; every mouse release over either box writes both.
 
-#include "link/ChildForm.h"
-#include "link/ConsoleLink.h"
+#include "link/ConsoleForm.h"
 #include "platform/MouseOnlyControl.h"
 
 namespace qk {
 
-class SerialPortTerminationForm : public ChildForm {
+class SerialPortTerminationForm : public ConsoleForm {
     Q_OBJECT
 public:
     explicit SerialPortTerminationForm(QWidget* parent = nullptr);
-
-    // Top left corner, hourglass, port opened, the setting read,
-    // mnuserportterm disabled.
-    void load() override;
-    // Default pointer, port closed, mnuserportterm enabled.
-    void unload() override;
 
     QCheckBox* mainPort() const { return check1_; }
     QCheckBox* auxiliaryPort() const { return check2_; }
@@ -28,15 +21,12 @@ private:
     // The boxes take a click only once the console's setting has been read
     // into them, and look disabled until then.
     bool takesEdits() const;
-    void setRead(bool read);
     // The MouseUp handler of both boxes: writes the flags the boxes show.
     void boxReleased();
-    void lineReceived(const ReplyLine& line);
+    void onReply(const ReplyLine& line) override;
 
     platform::MouseOnlyCheckBox* check1_;
     platform::MouseOnlyCheckBox* check2_;
-    bool read_ = false;
-    ConsoleLink link_{this, RefusalForm::Full};
 };
 
 }  // namespace qk

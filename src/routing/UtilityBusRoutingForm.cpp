@@ -71,16 +71,13 @@ QFrame* columnBox(QWidget* parent, int left, int height) {
 }  // namespace
 
 UtilityBusRoutingForm::UtilityBusRoutingForm(const RoutingFormInstance& instance, QWidget* parent)
-    : ChildForm(parent),
-      instance_(instance),
-      chain_(link_, kRoutingChannels, [this](int i) {
-          return RoutingReadRequest(instance_.commandText(), instance_.busCodeText(), i + 1);
-      }) {
+    : ConsoleForm(parent), instance_(instance) {
     setObjectName(QString::fromLatin1(instance_.form));
     setWindowTitle(instance_.captionText());
     link_.setBlankAfterLine(true);
-    link_.setShowsHourglass(true);
-    link_.setLineHandler([this](const ReplyLine& line) { onReply(line); });
+    readWith(kRoutingChannels, [this](int i) {
+        return RoutingReadRequest(instance_.commandText(), instance_.busCodeText(), i + 1);
+    });
     layOut();
 }
 
@@ -130,7 +127,14 @@ void UtilityBusRoutingForm::layOut() {
     }
 
     (new platform::ProportionalResize(this))->captureDesign();
-    for (int n = 1; n <= kRoutingChannels; ++n) setColumnRead(n, false);
+    // A column takes edits once its word has come back valid, the ALL buttons
+    // once every column has; until then they look disabled.
+    std::vector<int> allChannels;
+    for (int n = 1; n <= kRoutingChannels; ++n) {
+        unlocks(n, {chkCHM1_[n - 1].begin(), chkCHM1_[n - 1].end()});
+        allChannels.push_back(n);
+    }
+    unlocks(allChannels, {cmdCHALLM1_.begin(), cmdCHALLM1_.end()});
 }
 
 void UtilityBusRoutingForm::resizeEvent(QResizeEvent* event) {
@@ -138,22 +142,6 @@ void UtilityBusRoutingForm::resizeEvent(QResizeEvent* event) {
     // The captions have just been scaled with the window; text does not scale
     // quite in step, so each is fitted to its label again.
     fitToLabels(rowCaptions_);
-}
-
-// ---- load and unload ------------------------------------------------------------
-
-void UtilityBusRoutingForm::load() {
-    moveToTopLeft();
-    platform::showHourglass();
-    if (!link_.OpenConsolePort()) return;
-    chain_.start();
-    setOwnMenuItemEnabled(false);
-}
-
-void UtilityBusRoutingForm::unload() {
-    platform::restoreDefaultPointer();
-    setOwnMenuItemEnabled(true);
-    link_.closeAtUnload();
 }
 
 // ---- columns ------------------------------------------------------------------
@@ -175,27 +163,12 @@ RoutingWord UtilityBusRoutingForm::columnWord(int channel) const {
     return RoutingWord::pack(column);
 }
 
-bool UtilityBusRoutingForm::columnRead(int channel) const {
-    return channel >= 1 && channel <= kRoutingChannels && read_[channel - 1];
-}
+bool UtilityBusRoutingForm::columnRead(int channel) const { return isRead(channel); }
 
-bool UtilityBusRoutingForm::allColumnsRead() const {
-    for (bool r : read_)
-        if (!r) return false;
-    return true;
-}
+bool UtilityBusRoutingForm::allColumnsRead() const { return allRead(1, kRoutingChannels); }
 
 void UtilityBusRoutingForm::setColumn(int channel, RoutingWord word) {
     for (int k = 0; k < kRoutingPoints; ++k) chkCHM1_[channel - 1][k]->setChecked(word.routed(k));
-}
-
-// A column takes edits once its word has come back valid, the ALL buttons
-// once every column has; until then they look disabled.
-void UtilityBusRoutingForm::setColumnRead(int channel, bool read) {
-    read_[channel - 1] = read;
-    for (QCheckBox* chk : chkCHM1_[channel - 1]) chk->setEnabled(read);
-    const bool all = allColumnsRead();
-    for (QPushButton* cmd : cmdCHALLM1_) cmd->setEnabled(all);
 }
 
 // A press clears the other tap of the pressed point; a column the console has
@@ -241,8 +214,8 @@ void UtilityBusRoutingForm::onReply(const ReplyLine& line) {
     if (channel == 0) return;
     const std::optional<RoutingWord> word = RoutingWord::fromHex(line.field(9, 4));
     if (word) setColumn(channel, *word);
-    setColumnRead(channel, word.has_value());
-    chain_.advanceFrom(channel - 1);
+    setRead(channel, word.has_value());
+    readChain().advanceFrom(channel - 1);
 }
 
 }  // namespace qk

@@ -3,9 +3,7 @@
 // 16 routing-point boxes and an ALL button per point. It reads the 24 words
 // back when it opens and writes a column when the mouse is released on it.
 
-#include "link/ChildForm.h"
-#include "link/ConsoleLink.h"
-#include "link/ReadChain.h"
+#include "link/ConsoleForm.h"
 #include "platform/MouseOnlyControl.h"
 #include "routing/RoutingFormInstance.h"
 #include "routing/RoutingWord.h"
@@ -16,13 +14,10 @@ class QLabel;
 
 namespace qk {
 
-class UtilityBusRoutingForm : public ChildForm {
+class UtilityBusRoutingForm : public ConsoleForm {
     Q_OBJECT
 public:
     explicit UtilityBusRoutingForm(const RoutingFormInstance& instance, QWidget* parent = nullptr);
-
-    void load() override;
-    void unload() override;
 
     const RoutingFormInstance& instance() const { return instance_; }
 
@@ -34,7 +29,6 @@ public:
     // True once channel n's word has come back valid from the console.
     bool columnRead(int channel) const;
     bool allColumnsRead() const;
-    const ConsoleLink& link() const { return link_; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -50,19 +44,14 @@ private:
     bool cmdAllMouseDown(RoutingPoint k);
     void cmdAllMouseUp();
 
-    void onReply(const ReplyLine& line);
+    void onReply(const ReplyLine& line) override;
     void setColumn(int channel, RoutingWord word);
-    void setColumnRead(int channel, bool read);
-    bool handles() const { return !link_.refused(); }
 
     const RoutingFormInstance& instance_;
-    ConsoleLink link_{this, RefusalForm::Full};
-    ReadChain chain_;
     // chkCH1M1..chkCH24M1 by channel - 1, each indexed by routing point.
     std::array<std::array<platform::MouseOnlyCheckBox*, kRoutingPoints>, kRoutingChannels> chkCHM1_{};
     std::array<platform::MouseOnlyButton*, kRoutingPoints> cmdCHALLM1_{};
     std::array<QLabel*, kRoutingPoints> rowCaptions_{};
-    std::array<bool, kRoutingChannels> read_{};
 };
 
 }  // namespace qk

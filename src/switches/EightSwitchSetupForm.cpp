@@ -85,20 +85,21 @@ const ModeRow* modeRow(const QString& c) {
 
 }  // namespace
 
-EightSwitchSetupForm::EightSwitchSetupForm(QWidget* parent) : ChildForm(parent) {
+EightSwitchSetupForm::EightSwitchSetupForm(QWidget* parent) : ConsoleForm(parent) {
     setUpForm(QStringLiteral("Form4"), QStringLiteral("Eight Position Switch Setup"), 15345, 7515);
     layOut();
 
-    link_.setShowsHourglass(true);
-    link_.setLineHandler([this](const ReplyLine& line) { lineReceived(line); });
-    link_.setRefusalHandler([this] { setEditable(false); });
+    readWith(ReadRequest(Command::EightSwitchSetup));
     // Every receive event that is not a refusal ends with the frames and the
     // default pointer, whether or not a whole line has come.
     link_.setReceiveEndHandler([this] {
         showFrames();
         platform::restoreDefaultPointer();
     });
-    setEditable(false);
+    std::vector<QWidget*> boxes(chk8Sw_.begin(), chk8Sw_.end());
+    boxes.insert(boxes.end(), check1_.begin(), check1_.end());
+    unlocks(kSetup, boxes);
+    setRelocksOnRefusal(true);
 }
 
 void EightSwitchSetupForm::layOut() {
@@ -137,7 +138,7 @@ void EightSwitchSetupForm::layOut() {
             platform::placeTwipsInFrame(frame, box, kMomentaryLeft, typeTop(sw % 4), kMomentaryWidth, kTypeHeight);
         else
             platform::placeTwipsInFrame(frame, box, kPushLeft, typeTop(sw % 4), kPushWidth, kTypeHeight);
-        Check1_[i] = box;
+        check1_[i] = box;
     }
 }
 
@@ -156,31 +157,17 @@ QCheckBox* EightSwitchSetupForm::groupingBox(int j) const {
     return j >= 0 && j < kGroupingBoxes ? chk8Sw_[j] : nullptr;
 }
 
-QCheckBox* EightSwitchSetupForm::typeBox(int i) const { return i >= 0 && i < kTypeBoxes ? Check1_[i] : nullptr; }
+QCheckBox* EightSwitchSetupForm::typeBox(int i) const { return i >= 0 && i < kTypeBoxes ? check1_[i] : nullptr; }
 
 QFrame* EightSwitchSetupForm::switchFrame(int k) const { return k >= 0 && k < 2 ? Picture1_[k] : nullptr; }
 
-// ---- load and unload ------------------------------------------------------------
-
-void EightSwitchSetupForm::load() {
-    moveToTopLeft();
-    platform::showHourglass();
-    // Every switch push on/push off until the console says otherwise.
-    for (int i = 0; i < kTypeBoxes; i += 2) Check1_[i]->setChecked(true);
-    if (!link_.OpenConsolePort()) return;
-    link_.send(ReadRequest(Command::EightSwitchSetup));
-    setOwnMenuItemEnabled(false);
-}
-
-void EightSwitchSetupForm::unload() {
-    platform::restoreDefaultPointer();
-    link_.closeAtUnload();
-    setOwnMenuItemEnabled(true);
+void EightSwitchSetupForm::prepareRead() {
+    for (int i = 0; i < kTypeBoxes; i += 2) check1_[i]->setChecked(true);
 }
 
 // ---- read-back -----------------------------------------------------------------
 
-void EightSwitchSetupForm::lineReceived(const ReplyLine& line) {
+void EightSwitchSetupForm::onReply(const ReplyLine& line) {
     if (line.echo() != Command::EightSwitchSetup) return;
     const std::optional<int> low = maskDigit(line.field(6, 1));   // switches 1 to 4
     const std::optional<int> high = maskDigit(line.field(5, 1));  // switches 5 to 8
@@ -189,8 +176,8 @@ void EightSwitchSetupForm::lineReceived(const ReplyLine& line) {
         for (int b = 0; b < 4; ++b) {
             const int sw = firstSwitch + b;
             const bool momentary = (digit >> b) & 1;
-            Check1_[2 * sw + 1]->setChecked(momentary);
-            Check1_[2 * sw]->setChecked(!momentary);
+            check1_[2 * sw + 1]->setChecked(momentary);
+            check1_[2 * sw]->setChecked(!momentary);
         }
     };
     if (low) setTypes(0, *low);
@@ -198,13 +185,7 @@ void EightSwitchSetupForm::lineReceived(const ReplyLine& line) {
     if (mode)
         for (int j = 0; j < kGroupingBoxes; ++j) chk8Sw_[j]->setChecked(mode->ticked[j]);
     // Any edit writes the whole register: only a whole valid one lets it.
-    setEditable(low && high && mode);
-}
-
-void EightSwitchSetupForm::setEditable(bool editable) {
-    editable_ = editable;
-    for (QCheckBox* box : chk8Sw_) box->setEnabled(editable);
-    for (QCheckBox* box : Check1_) box->setEnabled(editable);
+    setRead(kSetup, low && high && mode);
 }
 
 void EightSwitchSetupForm::showFrames() {
@@ -215,14 +196,14 @@ void EightSwitchSetupForm::showFrames() {
 // ---- editing -----------------------------------------------------------------
 
 bool EightSwitchSetupForm::chk8SwMouseDown(int j) {
-    if (!handles() || !groupingBox(j)) return false;
+    if (!takesEdits() || !groupingBox(j)) return false;
     applyGroupingRule(j);
     ClearAllSwitchSelects();
     return true;
 }
 
 void EightSwitchSetupForm::chk8SwMouseUp(int j) {
-    if (!handles() || !groupingBox(j)) return;
+    if (!takesEdits() || !groupingBox(j)) return;
     const GroupingRule& rule = kGroupingRules[j];
     // A read-back handled since the press may have ticked what the press
     // cleared: the pressed box's rule holds over it.
@@ -248,17 +229,17 @@ void EightSwitchSetupForm::applyGroupingRule(int j) {
 }
 
 bool EightSwitchSetupForm::Check1MouseDown(int i) {
-    if (!handles() || !typeBox(i)) return false;
-    Check1_[i ^ 1]->setChecked(false);
+    if (!takesEdits() || !typeBox(i)) return false;
+    check1_[i ^ 1]->setChecked(false);
     ClearAllSwitchSelects();
     return true;
 }
 
 void EightSwitchSetupForm::Check1MouseUp(int i) {
-    if (!handles() || !typeBox(i)) return;
+    if (!takesEdits() || !typeBox(i)) return;
     // The partner again, in case a read-back since the press ticked it.
-    Check1_[i ^ 1]->setChecked(false);
-    Check1_[i]->setChecked(true);
+    check1_[i ^ 1]->setChecked(false);
+    check1_[i]->setChecked(true);
     writeSetup();
 }
 
@@ -277,7 +258,7 @@ void EightSwitchSetupForm::ClearAllSwitchSelects() {
 void EightSwitchSetupForm::writeSetup() {
     int mask = 0;
     for (int k = 0; k < 8; ++k)
-        if (Check1_[2 * k + 1]->isChecked()) mask |= 1 << k;
+        if (check1_[2 * k + 1]->isChecked()) mask |= 1 << k;
     const int mode = chk8Sw_[0]->isChecked()
                          ? 0
                          : 1 + (chk8Sw_[2]->isChecked() ? 2 : 0) + (chk8Sw_[4]->isChecked() ? 4 : 0);

@@ -6,8 +6,7 @@
 // all ten utility buses, and its release writes the register as the boxes
 // then show it.
 
-#include "link/ChildForm.h"
-#include "link/ConsoleLink.h"
+#include "link/ConsoleForm.h"
 #include "platform/MouseOnlyControl.h"
 
 #include <QFrame>
@@ -15,19 +14,13 @@
 
 namespace qk {
 
-class EightSwitchSetupForm : public ChildForm {
+class EightSwitchSetupForm : public ConsoleForm {
     Q_OBJECT
 public:
     static constexpr int kGroupingBoxes = 5;
     static constexpr int kTypeBoxes = 16;
 
     explicit EightSwitchSetupForm(QWidget* parent = nullptr);
-
-    // Top left corner, hourglass, every switch push on/push off, port opened,
-    // the register read, mnuEightPosSw disabled.
-    void load() override;
-    // Default pointer, port closed, mnuEightPosSw enabled.
-    void unload() override;
 
     // chk8Sw(j), j = 0..4; Check1(i), i = 0..15 (even: push on/push off of
     // switch i/2 + 1, odd: its momentary box); Picture1(k), k = 0..1. Null out
@@ -37,14 +30,18 @@ public:
     QFrame* switchFrame(int k) const;
     // True once a whole valid register has come back: until then the boxes
     // take no edit.
-    bool editable() const { return editable_; }
-    const ConsoleLink& link() const { return link_; }
+    bool editable() const { return isRead(kSetup); }
 
 protected:
     bool event(QEvent* event) override;
 
 private:
+    // The one register the window reads.
+    static constexpr int kSetup = 0;
+
     void layOut();
+    // Every switch push on/push off until the console says otherwise.
+    void prepareRead() override;
 
     // Handlers of chk8Sw and Check1. A press is taken, and gets its release,
     // only while the boxes take edits.
@@ -58,18 +55,15 @@ private:
     void ClearAllSwitchSelects();
     void writeSetup();
 
-    void lineReceived(const ReplyLine& line);
-    void setEditable(bool editable);
+    void onReply(const ReplyLine& line) override;
     // Each frame shows while its group's "Push On/Push Off or Momentary" box
     // is ticked.
     void showFrames();
-    bool handles() const { return editable_ && !link_.refused(); }
+    bool takesEdits() const { return editable() && handles(); }
 
-    ConsoleLink link_{this, RefusalForm::Full};
     std::array<platform::MouseOnlyCheckBox*, kGroupingBoxes> chk8Sw_{};
-    std::array<platform::MouseOnlyCheckBox*, kTypeBoxes> Check1_{};
+    std::array<platform::MouseOnlyCheckBox*, kTypeBoxes> check1_{};
     std::array<QFrame*, 2> Picture1_{};
-    bool editable_ = false;
 };
 
 }  // namespace qk

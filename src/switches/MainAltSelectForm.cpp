@@ -69,7 +69,6 @@ public:
 
 }  // namespace
 
-// Register i of the read: "0A", then "06" of buses 1..10, then "07" of buses 1..10.
 QByteArray MainAltSelectForm::readRequest(int i) {
     if (i == 0) return ReadRequest(Command::EightSwitchSetup);
     if (i <= kBuses) return ReadRequest(Command::MainAltSwitchSelect, {UtilityBusCode(i)});
@@ -77,11 +76,10 @@ QByteArray MainAltSelectForm::readRequest(int i) {
 }
 
 MainAltSelectForm::MainAltSelectForm(QWidget* parent)
-    : ChildForm(parent), chain_(link_, 1 + 2 * kBuses, &MainAltSelectForm::readRequest) {
+    : ConsoleForm(parent) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("Utility Bus Main/Alt Routing Select"));
-    link_.setShowsHourglass(true);
-    link_.setLineHandler([this](const ReplyLine& line) { onReply(line); });
+    readWith(1 + 2 * kBuses, &MainAltSelectForm::readRequest);
     layOut();
 }
 
@@ -122,8 +120,9 @@ void MainAltSelectForm::layOut() {
             platform::placeTwipsInFrame(frame, chk, 12120 + 360 * k, 120, 255, 255);
             chkMainAlt_[bus - 1][k] = chk;
         }
-        setSwitchesRead(bus, false);
-        setConditionsRead(bus, false);
+        // A part of a row the console has not shown takes no edit, and looks it.
+        unlocks(switchesKey(bus), {chkMainAlt_[bus - 1].begin(), chkMainAlt_[bus - 1].end()});
+        unlocks(conditionsKey(bus), {combo_[bus - 1].begin(), combo_[bus - 1].end()});
     }
 
     (new platform::ProportionalResize(this))->captureDesign();
@@ -131,20 +130,13 @@ void MainAltSelectForm::layOut() {
 
 // ---- load and unload ------------------------------------------------------------
 
-void MainAltSelectForm::load() {
+void MainAltSelectForm::placeAtLoad() {
     frame()->setGeometry(QRect(QPoint(0, 0), platform::twipsSize(kLoadWidth, kLoadHeight)));
-    platform::showHourglass();
-    for (int k = 0; k < kLists; ++k)
-        for (const auto& lists : combo_) platform::SelectComboQuietly(lists[k], 0);
-    if (!link_.OpenConsolePort()) return;
-    chain_.start();
-    setOwnMenuItemEnabled(false);
 }
 
-void MainAltSelectForm::unload() {
-    platform::restoreDefaultPointer();
-    setOwnMenuItemEnabled(true);
-    link_.closeAtUnload();
+void MainAltSelectForm::prepareRead() {
+    for (int k = 0; k < kLists; ++k)
+        for (const auto& lists : combo_) platform::SelectComboQuietly(lists[k], 0);
 }
 
 // ---- controls ------------------------------------------------------------------
@@ -159,21 +151,10 @@ QComboBox* MainAltSelectForm::list(int bus, int k) const {
     return combo_[bus - 1][k];
 }
 
-bool MainAltSelectForm::switchesRead(int bus) const { return bus >= 1 && bus <= kBuses && switchesRead_[bus - 1]; }
+bool MainAltSelectForm::switchesRead(int bus) const { return bus >= 1 && bus <= kBuses && isRead(switchesKey(bus)); }
 
 bool MainAltSelectForm::conditionsRead(int bus) const {
-    return bus >= 1 && bus <= kBuses && conditionsRead_[bus - 1];
-}
-
-// A part of a row the console has not shown takes no edit, and looks it.
-void MainAltSelectForm::setSwitchesRead(int bus, bool read) {
-    switchesRead_[bus - 1] = read;
-    for (QCheckBox* chk : chkMainAlt_[bus - 1]) chk->setEnabled(read);
-}
-
-void MainAltSelectForm::setConditionsRead(int bus, bool read) {
-    conditionsRead_[bus - 1] = read;
-    for (QComboBox* list : combo_[bus - 1]) list->setEnabled(read);
+    return bus >= 1 && bus <= kBuses && isRead(conditionsKey(bus));
 }
 
 bool MainAltSelectForm::chkMainAltMouseDown(int bus) { return handles() && switchesRead(bus); }
@@ -212,7 +193,7 @@ void MainAltSelectForm::WriteChannelCondition(int bus) {
 void MainAltSelectForm::onReply(const ReplyLine& line) {
     const QString echo = line.echo();
     if (echo == Command::EightSwitchSetup) {
-        chain_.advanceFrom(0);
+        readChain().advanceFrom(0);
         return;
     }
     if (echo != Command::MainAltSwitchSelect && echo != Command::MainAltChannelSelect) return;
@@ -228,20 +209,20 @@ void MainAltSelectForm::onReply(const ReplyLine& line) {
 void MainAltSelectForm::onSwitchReply(int bus, const ReplyLine& line) {
     // Digits that are not the register's leave the row as it was, closed to edits.
     if (!line.isHexField(7, 2)) {
-        setSwitchesRead(bus, false);
+        setRead(switchesKey(bus), false);
         return;
     }
     const int mask = line.hexField(7, 2);
     for (int k = 0; k < kSwitches; ++k) chkMainAlt_[bus - 1][k]->setChecked(mask & (1 << k));
-    setSwitchesRead(bus, true);
-    chain_.advanceFrom(bus);
+    setRead(switchesKey(bus), true);
+    readChain().advanceFrom(switchesKey(bus));
 }
 
 void MainAltSelectForm::onConditionReply(int bus, const ReplyLine& line) {
     // Digits that are not the register's, or a channel the list cannot show,
     // leave the row as it was, closed to edits.
     if (!line.isHexField(7, 4) || line.hexField(7, 2) > kChannels) {
-        setConditionsRead(bus, false);
+        setRead(conditionsKey(bus), false);
         return;
     }
     const int channel = line.hexField(7, 2);
@@ -252,8 +233,8 @@ void MainAltSelectForm::onConditionReply(int bus, const ReplyLine& line) {
     platform::SelectComboQuietly(lists[1], flags & 3);
     platform::SelectComboQuietly(lists[2], ShiftRight(flags & 12, 2));
     platform::SelectComboQuietly(lists[3], ShiftRight(flags & 48, 4));
-    setConditionsRead(bus, true);
-    chain_.advanceFrom(kBuses + bus);
+    setRead(conditionsKey(bus), true);
+    readChain().advanceFrom(conditionsKey(bus));
 }
 
 }  // namespace qk

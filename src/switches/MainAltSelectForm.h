@@ -4,10 +4,8 @@
 // that switch the bus to its alternate routing. It reads both registers of
 // every bus when it opens and writes a bus's register at each change.
 
-#include "link/ChildForm.h"
+#include "link/ConsoleForm.h"
 #include "link/ConsoleFrame.h"
-#include "link/ConsoleLink.h"
-#include "link/ReadChain.h"
 
 #include <QByteArray>
 #include <array>
@@ -17,7 +15,7 @@ class QComboBox;
 
 namespace qk {
 
-class MainAltSelectForm : public ChildForm {
+class MainAltSelectForm : public ConsoleForm {
     Q_OBJECT
 public:
     static constexpr int kBuses = kUtilityBuses;
@@ -26,17 +24,13 @@ public:
 
     explicit MainAltSelectForm(QWidget* parent = nullptr);
 
-    void load() override;
-    void unload() override;
-
     // Box k (0..7, switch k + 1) and list k (0..3) of bus 1..10; null out of range.
     QCheckBox* box(int bus, int k) const;
     QComboBox* list(int bus, int k) const;
     // True once the bus's "06" / "07" register has come back valid.
     bool switchesRead(int bus) const;
     bool conditionsRead(int bus) const;
-    bool readComplete() const { return chain_.finished(); }
-    const ConsoleLink& link() const { return link_; }
+    bool readComplete() const { return readChain().finished(); }
 
 private:
     void layOut();
@@ -48,21 +42,23 @@ private:
     // Click of Combo1..Combo10.
     void WriteChannelCondition(int bus);
 
-    void onReply(const ReplyLine& line);
+    // The load is placed at its own size and starts with every list at its
+    // first entry.
+    void placeAtLoad() override;
+    void prepareRead() override;
+
+    void onReply(const ReplyLine& line) override;
     void onSwitchReply(int bus, const ReplyLine& line);
     void onConditionReply(int bus, const ReplyLine& line);
-    void setSwitchesRead(int bus, bool read);
-    void setConditionsRead(int bus, bool read);
-    bool handles() const { return !link_.refused(); }
+    // Register i of the read, also the key of what it unlocks: "0A", then
+    // "06" of buses 1..10, then "07" of buses 1..10.
     static QByteArray readRequest(int i);
+    static int switchesKey(int bus) { return bus; }
+    static int conditionsKey(int bus) { return kBuses + bus; }
 
-    ConsoleLink link_{this, RefusalForm::Full};
-    ReadChain chain_;
     // chkMain_AltNR and ComboN by bus - 1.
     std::array<std::array<QCheckBox*, kSwitches>, kBuses> chkMainAlt_{};
     std::array<std::array<QComboBox*, kLists>, kBuses> combo_{};
-    std::array<bool, kBuses> switchesRead_{};
-    std::array<bool, kBuses> conditionsRead_{};
 };
 
 }  // namespace qk

@@ -312,12 +312,6 @@ TEST_F(ConsoleLinkTest, ReadChainSendsOneRequestAtATimeAndRestoresThePointerAfte
     EXPECT_FALSE(fake.hourglass());
     EXPECT_TRUE(chain.finished());
     EXPECT_THAT(fake.wire.entries(), ElementsAre("[050501<CR>", "[050502<CR>", "[050503<CR>"));
-
-    fake.wire.clear();
-    ReadChain paced(form.link, 2, [](int i) { return ReadRequest(Command::OutputLevel, {HexByte(i + 1)}); }, true);
-    paced.start();
-    paced.advanceFrom(0);
-    EXPECT_THAT(fake.wire.entries(), ElementsAre("[050401<CR>", "pause 35", "[050402<CR>"));
 }
 
 }  // namespace

@@ -1,0 +1,79 @@
+#include "link/ConsoleForm.h"
+
+#include "platform/Services.h"
+
+#include <QWidget>
+#include <algorithm>
+
+namespace qk {
+
+ConsoleForm::ConsoleForm(QWidget* parent) : ChildForm(parent) {
+    link_.setShowsHourglass(true);
+    link_.setLineHandler([this](const ReplyLine& line) { onReply(line); });
+    link_.setRefusalHandler([this] { linkEnded(); });
+}
+
+void ConsoleForm::readWith(int count, std::function<QByteArray(int)> request) {
+    chain_.emplace(link_, count, std::move(request));
+}
+
+void ConsoleForm::readWith(const QByteArray& request) {
+    readWith(1, [request](int) { return request; });
+}
+
+void ConsoleForm::load() {
+    placeAtLoad();
+    if (link_.showsHourglass()) platform::showHourglass();
+    prepareRead();
+    if (!link_.OpenConsolePort()) return;
+    if (chain_) chain_->start();
+    setOwnMenuItemEnabled(false);
+    loaded();
+}
+
+void ConsoleForm::unload() {
+    stopTimers();
+    platform::restoreDefaultPointer();
+    setOwnMenuItemEnabled(true);
+    link_.closeAtUnload();
+}
+
+void ConsoleForm::unlocks(const std::vector<int>& keys, const std::vector<QWidget*>& controls) {
+    locks_.push_back({keys, controls});
+    const bool open = isOpen(locks_.back());
+    for (QWidget* control : controls) control->setEnabled(open);
+}
+
+void ConsoleForm::setRead(int key, bool read) {
+    read_[key] = read;
+    for (const Lock& lock : locks_) {
+        if (std::find(lock.keys.begin(), lock.keys.end(), key) == lock.keys.end()) continue;
+        const bool open = isOpen(lock);
+        for (QWidget* control : lock.controls) control->setEnabled(open);
+    }
+}
+
+bool ConsoleForm::isRead(int key) const {
+    const auto it = read_.find(key);
+    return it != read_.end() && it->second;
+}
+
+bool ConsoleForm::allRead(int firstKey, int lastKey) const {
+    for (int key = firstKey; key <= lastKey; ++key)
+        if (!isRead(key)) return false;
+    return true;
+}
+
+bool ConsoleForm::isOpen(const Lock& lock) const {
+    return std::all_of(lock.keys.begin(), lock.keys.end(), [this](int key) { return isRead(key); });
+}
+
+void ConsoleForm::linkEnded() {
+    stopTimers();
+    if (!relocksOnRefusal_) return;
+    for (auto& [key, read] : read_) read = false;
+    for (const Lock& lock : locks_)
+        for (QWidget* control : lock.controls) control->setEnabled(false);
+}
+
+}  // namespace qk
