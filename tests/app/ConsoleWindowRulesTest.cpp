@@ -83,8 +83,10 @@ protected:
         for (const QString& name : qk::registeredMenuItems()) qk::registerForm(name, {});
     }
 
-    // Opens the window of the row's item as the main window does, afresh.
-    void openRow(const WindowRow& row) {
+    enum Showing { ShownAfterLoad, ShownBeforeLoad };
+    // Opens the window of the row's item afresh: as the main window does, or
+    // shown before its load, so that a load that hides it is seen to.
+    void openRow(const WindowRow& row, Showing showing = ShownAfterLoad) {
         close();
         fake.wire.clear();
         fake.boxes.clear();
@@ -94,7 +96,14 @@ protected:
         item.setEnabled(true);
         const qk::FormFactory factory = qk::formFactory(QString::fromLatin1(row.menuItem));
         ASSERT_TRUE(factory);
-        adopt(factory());
+        if (showing == ShownAfterLoad) {
+            adopt(factory());
+            return;
+        }
+        form.reset(factory());
+        form->setOwnMenuItem(&item);
+        form->showForm();
+        form->load();
     }
 
     // Answers every request of the window's read-back with a valid reply,
@@ -105,14 +114,18 @@ protected:
             const Entries frames = fake.wire.frames();
             if (frames.size() == answered) break;
             answered = frames.size();
-            const std::string& request = frames.back();
-            // "[" ID(2) command(2) register... "<CR>"
-            if (request.size() < 9 || request.compare(request.size() - 4, 4, "<CR>") != 0) break;
-            const auto payload = kReplyPayload.find(request.substr(3, 2));
-            if (payload == kReplyPayload.end()) break;
-            const std::string reply = request.substr(0, request.size() - 4) + payload->second + "\r";
-            fake.port()->deliver(QByteArray::fromStdString(reply));
+            const QByteArray reply = replyTo(frames.back());
+            if (reply.isEmpty()) break;
+            fake.port()->deliver(reply);
         }
+    }
+    // A valid reply to a read request as the wire shows it: "[" ID, command,
+    // register, "<CR>". Empty for anything else.
+    static QByteArray replyTo(const std::string& request) {
+        if (request.size() < 9 || request.compare(request.size() - 4, 4, "<CR>") != 0) return {};
+        const auto payload = kReplyPayload.find(request.substr(3, 2));
+        if (payload == kReplyPayload.end()) return {};
+        return QByteArray::fromStdString(request.substr(0, request.size() - 4) + payload->second + "\r");
     }
 
     // The controls a user edits the console's setup with.
@@ -176,18 +189,27 @@ TEST_F(ConsoleWindowRules, APortThatCannotBeOpenedShowsTheBoxHidesTheWindowAndSe
     fake.failingPorts = {1};
     for (const WindowRow& row : consoleWindows()) {
         SCOPED_TRACE(row.menuItem);
-        openRow(row);
+        openRow(row, ShownBeforeLoad);
         ASSERT_EQ(fake.boxes.size(), 1u);
         EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
-        EXPECT_FALSE(form->formVisible());
+        EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::None);
+        EXPECT_TRUE(fake.boxes[0].title.isEmpty());
+        EXPECT_FALSE(form->formVisible());  // the load hid it
         EXPECT_EQ(main.comPortLoads, 1);
         EXPECT_EQ(fake.pointerHistory, row.hourglassAtLoad ? (std::vector<bool>{true, false}) : std::vector<bool>{});
+        EXPECT_FALSE(fake.hourglass());
         EXPECT_TRUE(item.isEnabled());  // its own item stays usable
         EXPECT_EQ(fake.openPortCount(), 0);
 
-        form->show();
+        // Shown again, as the menu command may do: nothing takes an edit.
+        form->showForm();
+        const std::vector<bool> before = checkedStates();
+        if (row.readsFirst) {
+            for (QWidget* w : editables()) EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+        }
         pokeEverything();
         EXPECT_TRUE(fake.wire.entries().empty());
+        if (row.readsFirst) EXPECT_EQ(checkedStates(), before);
     }
 }
 
@@ -199,13 +221,15 @@ TEST_F(ConsoleWindowRules, ARefusalOrALostPortLosesTheLinkAndNothingMoreIsSent) 
         platform::BoxIcon icon;
     } endings[] = {
         {"refusal", {"NAK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
-        {"refusal in pieces", {"[05N", "AK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
+        {"refusal in pieces", {"N", "AK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
+        {"refusal line in pieces", {"[05N", "AK\r"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
         {"lost port", {}, "PC Comm Port Not Available", platform::BoxIcon::None},
     };
     for (const WindowRow& row : consoleWindows())
         for (const auto& ending : endings) {
             SCOPED_TRACE(std::string(row.menuItem) + ", " + ending.name);
             openRow(row);
+            const Entries asked = fake.wire.frames();
             answerReads();
             form->showForm();
             const std::vector<bool> before = checkedStates();
@@ -231,10 +255,17 @@ TEST_F(ConsoleWindowRules, ARefusalOrALostPortLosesTheLinkAndNothingMoreIsSent) 
             EXPECT_FALSE(item.isEnabled());  // until the unload
             EXPECT_EQ(checkedStates(), before);
 
-            form->show();
+            // Shown again only to reach its controls: a click, a key and a
+            // reply are taken by nothing.
+            form->showForm();
             pokeEverything();
+            if (!asked.empty()) fake.port()->deliver(replyTo(asked.front()));
             EXPECT_TRUE(fake.wire.entries().empty());
+            EXPECT_EQ(checkedStates(), before);
             EXPECT_EQ(fake.boxes.size(), 1u);
+            form->unload();
+            EXPECT_TRUE(item.isEnabled());
+            form.reset();
         }
 }
 
