@@ -30,10 +30,11 @@ using Entries = std::vector<std::string>;
 
 namespace {
 
-// The payload of a valid reply to each read command, after its register field.
+// The payload of a valid reply to each read command, after its register field;
+// most tick some boxes, so that a box cleared or ticked where it should not be shows.
 const std::map<std::string, std::string> kReplyPayload{
-    {"02", "DA5A"}, {"03", "7F7F"}, {"04", "DA5A"}, {"05", "00"}, {"06", "00"},
-    {"07", "0000"}, {"08", "0000"}, {"09", "0000"}, {"0A", "0000"}, {"0B", "00"},
+    {"02", "DA5A"}, {"03", "7F7F"}, {"04", "DA5A"}, {"05", "0A"}, {"06", "10"},
+    {"07", "0C2A"}, {"08", "0800"}, {"09", "0800"}, {"0A", "8103"}, {"0B", "01"},
 };
 
 // What a window does at its load and what its controls wait for.
@@ -209,7 +210,9 @@ TEST_F(ConsoleWindowRules, APortThatCannotBeOpenedShowsTheBoxHidesTheWindowAndSe
         }
         pokeEverything();
         EXPECT_TRUE(fake.wire.entries().empty());
-        if (row.readsFirst) EXPECT_EQ(checkedStates(), before);
+        if (row.readsFirst) {
+            EXPECT_EQ(checkedStates(), before);
+        }
     }
 }
 
@@ -222,6 +225,8 @@ TEST_F(ConsoleWindowRules, ARefusalOrALostPortLosesTheLinkAndNothingMoreIsSent) 
     } endings[] = {
         {"refusal", {"NAK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
         {"refusal in pieces", {"N", "AK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
+        {"refusal split after its ID", {"[05N", "AK"}, "Incorrect Communication With Console",
+         platform::BoxIcon::Information},
         {"refusal line in pieces", {"[05N", "AK\r"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
         {"lost port", {}, "PC Comm Port Not Available", platform::BoxIcon::None},
     };
