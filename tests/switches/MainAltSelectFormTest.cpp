@@ -1,4 +1,7 @@
 // The main/alt select window against the serial double.
+// What every console window shares (a port that cannot be opened, a refusal or
+// a lost port, unread controls, keys, the unload) is in
+// tests/app/ConsoleWindowRulesTest.cpp.
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
@@ -157,28 +160,6 @@ TEST_F(MainAltWindow, LayoutFollowsTheDesignAndScalesWithTheWindow) {
             EXPECT_GE(form->box(bus, 0)->height(), form->style()->pixelMetric(QStyle::PM_IndicatorHeight));
         }
     }
-}
-
-TEST_F(MainAltWindow, PortThatCannotOpenSendsNothingAndTheWindowTakesNoEdit) {
-    fake.failingPorts.insert(1);
-    // Shown before its load, so that the failed load is seen to hide it.
-    form = std::make_unique<MainAltSelectForm>();
-    form->setOwnMenuItem(&item);
-    form->showForm();
-    form->load();
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, QStringLiteral("PC Comm Port Not Available"));
-    EXPECT_TRUE(fake.boxes[0].title.isEmpty());
-    EXPECT_FALSE(form->formVisible());
-    EXPECT_EQ(main.comPortLoads, 1);
-    EXPECT_TRUE(item.isEnabled());
-    EXPECT_FALSE(fake.hourglass());
-
-    form->showForm();  // as the menu command may do
-    drive::click(form->box(3, 5));
-    EXPECT_TRUE(fake.wire.entries().empty());
-    EXPECT_TRUE(ticked(3).empty());
-    for (int bus = 1; bus <= kBuses; ++bus) EXPECT_FALSE(form->list(bus, 0)->isEnabled());
 }
 
 // ---- read-back -----------------------------------------------------------------
@@ -438,16 +419,6 @@ TEST_F(MainAltWindow, TheClickedBoxIsPaintedBeforeThePauseAndTheRowClearsAfterIt
     drive::click(form->box(3, 0));
     EXPECT_EQ(atPause, (std::vector<std::string>{"ticked", "ticked"}));
     EXPECT_EQ(ticked(3), Ticked{0});
-}
-
-TEST_F(MainAltWindow, SwitchBoxesTakeNoKeyboardToggle) {
-    open();
-    readBackAll();
-    QCheckBox* box = form->box(2, 3);
-    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
-    for (int key : {Qt::Key_Space, Qt::Key_Select, Qt::Key_Return, Qt::Key_Plus}) QTest::keyClick(box, Qt::Key(key));
-    EXPECT_FALSE(box->isChecked());
-    EXPECT_TRUE(fake.wire.entries().empty());
 }
 
 TEST_F(MainAltWindow, EachPartOfARowTakesEditsOnceItsRegisterHasBeenRead) {
