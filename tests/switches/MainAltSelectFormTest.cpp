@@ -298,37 +298,29 @@ TEST_F(MainAltWindow, BadReplyStopsTheReadWithTheHourglassLeft) {
     EXPECT_EQ(fake.wire.entries(), Entries{"[050603<CR>"});
 }
 
-TEST_F(MainAltWindow, RefusalOrALostPortHidesTheWindowAndNothingMoreIsSentOrHandled) {
+// The box, the hidden window and the menus are checked with every console
+// window's (tests/app/ConsoleWindowRulesTest.cpp); here, the lists.
+TEST_F(MainAltWindow, AfterARefusalOrALostPortNoPickOrLineChangesARow) {
     const struct {
         std::vector<std::string> pieces;  // none: the device goes away
         const char* box;
-        platform::BoxIcon icon;
     } table[] = {
-        {{"NAK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
-        {{"N", "AK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
-        {{"[05N", "AK\r"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
-        {{}, "PC Comm Port Not Available", platform::BoxIcon::None},
+        {{"NAK"}, "Incorrect Communication With Console"},
+        {{"N", "AK"}, "Incorrect Communication With Console"},
+        {{"[05N", "AK\r"}, "Incorrect Communication With Console"},
+        {{}, "PC Comm Port Not Available"},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.box + (row.pieces.empty() ? std::string() : " " + row.pieces.front()));
         fake.boxes.clear();
-        main.events.clear();
         item.setEnabled(true);
         open();
         readBackAll("10", "0C2A");
-        fake.setHourglass(true);
         if (row.pieces.empty()) fake.port()->loseDevice();
         for (const std::string& piece : row.pieces) deliver(piece);
         ASSERT_EQ(fake.boxes.size(), 1u);
         EXPECT_EQ(fake.boxes[0].text, QString::fromLatin1(row.box));
-        EXPECT_EQ(fake.boxes[0].icon, row.icon);
-        EXPECT_FALSE(fake.hourglass());
-        EXPECT_FALSE(form->link().portOpen());
         EXPECT_FALSE(form->formVisible());
-        EXPECT_FALSE(item.isEnabled());
-        EXPECT_EQ(main.events, (QStringList{"disable mnuUtilBusBusses", "disable mnuEightPosSw",
-                                            "disable mnuOutputLevel", "disable mnuChannelSets",
-                                            "disable mnucommunicate", "caption Quorvanta-K"}));
 
         // Shown again only to reach its controls: a press, a pick and a line
         // are taken by nothing. The picked list shows its entry, as any list
@@ -343,7 +335,6 @@ TEST_F(MainAltWindow, RefusalOrALostPortHidesTheWindowAndNothingMoreIsSentOrHand
         EXPECT_EQ(rows(), expected);
         EXPECT_EQ(fake.boxes.size(), 1u);
         form->unload();
-        EXPECT_TRUE(item.isEnabled());
         form.reset();
     }
 }
