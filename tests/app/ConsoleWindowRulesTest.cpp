@@ -3,10 +3,12 @@
 // port, controls that take no edit before their register is read, boxes that
 // take no key, and the unload. Each window is made by the catalogue from its
 // menu item, as the main window makes it, and driven through its widgets
-// against the serial double.
+// against the serial double; the menus a refusal or a lost port leaves are
+// checked once more through the main window itself.
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
+#include "MainFormFixture.h"
 #include "WindowFixture.h"
 #include "app/AllForms.h"
 #include "link/ChildForm.h"
@@ -332,5 +334,46 @@ TEST_F(ConsoleWindowRules, UnloadRestoresThePointerEnablesTheItemAndClosesThePor
             EXPECT_EQ(fake.port()->calls().back(), "PortOpen=False");
             EXPECT_EQ(fake.openPortCount(), 0);
             form.reset();
+        }
+}
+
+namespace {
+
+// The same windows opened through the main window's menus, console 5 identified.
+class ConsoleWindowRulesInTheMainWindow : public MainFormFixture {
+protected:
+    ConsoleWindowRulesInTheMainWindow() : MainFormFixture(5) {}
+    fakes::FakePlatform fake;
+};
+
+}  // namespace
+
+TEST_F(ConsoleWindowRulesInTheMainWindow, ARefusalOrALostPortLeavesNoConsoleWindowToOpen) {
+    for (const WindowRow& row : consoleWindows())
+        for (bool lost : {false, true}) {
+            SCOPED_TRACE(std::string(row.menuItem) + (lost ? ", lost port" : ", refusal"));
+            // The window before unloaded (by opening the about window), and
+            // the console identified again.
+            ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuAbout")));
+            for (const QString& name : qk::ConsoleMenus() + qk::LinkLossMenus()) main->setMenuEnabled(name, true);
+            const QString item = QString::fromLatin1(row.menuItem);
+            ASSERT_TRUE(main->clickMenu(item));
+            qk::ChildForm* window = main->loadedForm(item);
+            ASSERT_NE(window, nullptr);
+            if (lost) {
+                fake.port()->loseDevice();
+            } else {
+                fake.port()->deliver("[05");
+                fake.port()->deliver("NAK");
+            }
+            EXPECT_EQ(main->caption(), QStringLiteral("Quorvanta-K"));
+            for (const QString& name : qk::LinkLossMenus())
+                EXPECT_FALSE(main->menuAction(name)->isEnabled()) << name.toStdString();
+            for (const WindowRow& other : consoleWindows())
+                EXPECT_FALSE(main->menuReachable(QString::fromLatin1(other.menuItem))) << other.menuItem;
+            EXPECT_TRUE(main->menuReachable(QStringLiteral("mnuSelectConsole")));
+            EXPECT_EQ(fake.openPortCount(), 0);
+            EXPECT_EQ(main->loadedForm(item), window);  // still loaded, hidden
+            EXPECT_FALSE(window->formVisible());
         }
 }
