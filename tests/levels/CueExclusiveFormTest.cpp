@@ -1,5 +1,8 @@
 // CueExclusiveForm (Form8): with the serial double, then against the console
 // simulator over a pseudo-terminal.
+// What every console window shares (a port that cannot be opened, a refusal or
+// a lost port, unread controls, keys, the unload) is in
+// tests/app/ConsoleWindowRulesTest.cpp.
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
@@ -110,19 +113,6 @@ TEST_F(CueWindow, LayoutFollowsTheDesignAndScalesWithTheWindow) {
     form->resize(form->size() / 2);
     EXPECT_NEAR(at(47).x(), last.x() / 2, 3);
     EXPECT_NEAR(at(47).y(), last.y() / 2, 3);
-}
-
-TEST_F(CueWindow, PortThatCannotOpenRestoresThePointerAndSendsNothing) {
-    fake.failingPorts = {1};
-    open();
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
-    EXPECT_EQ(fake.pointerHistory, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(item.isEnabled());
-    EXPECT_EQ(main.comPortLoads, 1);
-    form->show();
-    click(form->box(0));
-    EXPECT_TRUE(fake.wire.entries().empty());
 }
 
 // ---- the read walk ------------------------------------------------------------
@@ -292,35 +282,6 @@ TEST_F(CueWindow, OnlyChannelsAlreadyReadTakeEditsAndNeverFromTheKeyboard) {
     for (Qt::Key key : {Qt::Key_Space, Qt::Key_Select, Qt::Key_Return, Qt::Key_Plus, Qt::Key_Minus})
         QTest::keyClick(form->box(0), key);
     EXPECT_EQ(pair(1), kB);
-    EXPECT_TRUE(fake.wire.entries().empty());
-}
-
-// ---- refusal ------------------------------------------------------------------
-
-TEST_F(CueWindow, RefusalInPiecesHidesTheWindowAndNothingMoreIsSentOrHandled) {
-    openRead([](int n) { return n == 2 ? "0A" : "00"; });
-    form->showForm();
-    main.events.clear();
-    fake.setHourglass(true);
-    fake.port()->deliver("[05N");
-    EXPECT_TRUE(fake.boxes.empty());
-    fake.port()->deliver("AK");  // before any carriage return
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
-    EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::Information);
-    EXPECT_FALSE(fake.hourglass());
-    EXPECT_FALSE(form->formVisible());
-    EXPECT_FALSE(form->link().portOpen());
-    EXPECT_EQ(main.events, (QStringList{"disable mnuUtilBusBusses", "disable mnuEightPosSw",
-                                        "disable mnuOutputLevel", "disable mnuChannelSets",
-                                        "disable mnucommunicate", "caption Quorvanta-K"}));
-    EXPECT_EQ(pair(2), kBoth);
-
-    form->show();
-    click(form->box(2));
-    fake.port()->deliver("[0505030A\r");
-    EXPECT_EQ(pair(2), kBoth);
-    EXPECT_EQ(pair(3), kNone);
     EXPECT_TRUE(fake.wire.entries().empty());
 }
 

@@ -1,5 +1,8 @@
 // FactoryPresetsForm (Form14): with the serial double, then against the
 // console simulator over a pseudo-terminal.
+// What every console window shares (a port that cannot be opened, a refusal or
+// a lost port, unread controls, keys, the unload) is in
+// tests/app/ConsoleWindowRulesTest.cpp.
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
@@ -349,17 +352,6 @@ TEST_F(FactoryWindow, AfterAProceedBoxSevenCanBeUntickedAndElementEightGoesAlone
     fake.wire.clear();
     proceed();
     EXPECT_EQ(fake.wire.entries(), withPauses({8}, "01"));
-}
-
-TEST_F(FactoryWindow, BoxesTakeNoKeyboardToggle) {
-    open();
-    for (int i : {8, 0}) {
-        EXPECT_EQ(form->box(i)->focusPolicy(), Qt::NoFocus);
-        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Select, Qt::Key_Plus, Qt::Key_Minus})
-            QTest::keyClick(form->box(i), key);
-    }
-    EXPECT_EQ(checked(), std::vector<bool>(10, false));
-    EXPECT_TRUE(form->box(7)->isEnabled());
 }
 
 // ---- refusal ------------------------------------------------------------------

@@ -1,4 +1,7 @@
 // The pre-fader and output level windows against the serial double.
+// What every console window shares (a port that cannot be opened, a refusal or
+// a lost port, unread controls, keys, the unload) is in
+// tests/app/ConsoleWindowRulesTest.cpp.
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
@@ -107,18 +110,6 @@ TEST_F(LevelWindow, OpeningSendsTheFirstRequestWithFadersAtTheBottomTakingNoEdit
         EXPECT_EQ(fake.openPortCount(), 0);
         form.reset();
     }
-}
-
-TEST_F(LevelWindow, PortThatCannotOpenLeavesTheWindowHiddenAndSilent) {
-    fake.failingPorts.insert(1);
-    open<PreFaderLevelsForm>();
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, QStringLiteral("PC Comm Port Not Available"));
-    EXPECT_EQ(main.comPortLoads, 1);
-    EXPECT_FALSE(form->formVisible());
-    EXPECT_TRUE(item.isEnabled());
-    EXPECT_FALSE(fake.hourglass());
-    EXPECT_TRUE(fake.wire.entries().empty());
 }
 
 // ---- the pre-fader read walk --------------------------------------------------------

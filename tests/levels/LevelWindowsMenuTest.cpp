@@ -91,17 +91,6 @@ TEST_F(LevelWindowsMenuTest, EachCommandOpensItsWindowAloneAndDisablesItsItem) {
     }
 }
 
-TEST_F(LevelWindowsMenuTest, ARefusalLeavesNoLevelWindowToOpen) {
-    ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuOutputLevel")));
-    fake.port()->deliver("[0504");
-    fake.port()->deliver("NAK");
-    EXPECT_EQ(main->caption(), QStringLiteral("Quorvanta-K"));
-    EXPECT_FALSE(main->menuReachable(QStringLiteral("mnuPreFaderLevel")));
-    EXPECT_FALSE(main->menuReachable(QStringLiteral("mnuOutputLevel")));
-    EXPECT_EQ(fake.openPortCount(), 0);
-    EXPECT_FALSE(main->loadedForm(QStringLiteral("mnuOutputLevel"))->formVisible());
-}
-
 // At the main window's start size every level window is taller than its
 // area, and the wheel is how the user brings the lower strips into view.
 TEST_F(LevelWindowsMenuTest, TheWheelOverAFaderScrollsTheAreaAndMovesNoFader) {

@@ -1,6 +1,9 @@
 // SerialPortTerminationForm (Form10) with the serial double: the read at
 // load, the write on a mouse release, the read-back, the pointer and the
 // refusal.
+// What every console window shares (a port that cannot be opened, a refusal or
+// a lost port, unread controls, keys, the unload) is in
+// tests/app/ConsoleWindowRulesTest.cpp.
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
@@ -172,42 +175,6 @@ TEST_F(SerialPortTerminationFormTest, ThePointerReturnsWithTheFirstReceiveEvent)
     EXPECT_EQ(boxes(), std::make_pair(false, false));
     fake.port()->deliver("3\r");
     EXPECT_EQ(boxes(), std::make_pair(true, true));
-}
-
-TEST_F(SerialPortTerminationFormTest, APortThatCannotBeOpenedRestoresThePointerAndSendsNothing) {
-    fake.failingPorts = {1};
-    open(5);
-    EXPECT_FALSE(fake.hourglass());
-    EXPECT_EQ(fake.pointerHistory, (std::vector<bool>{true, false}));
-    EXPECT_TRUE(item.isEnabled());
-    EXPECT_EQ(main.comPortLoads, 1);
-    form->show();
-    EXPECT_FALSE(form->mainPort()->isEnabled());
-    EXPECT_FALSE(form->auxiliaryPort()->isEnabled());
-    drive::click(form->mainPort());
-    EXPECT_TRUE(fake.wire.entries().empty());
-}
-
-TEST_F(SerialPortTerminationFormTest, ARefusalLosesTheLinkAndNothingIsSentAfterIt) {
-    openWith(5, "[050B03\r");
-    main.events.clear();
-    fake.setHourglass(true);
-    fake.port()->deliver("[05N");
-    fake.port()->deliver("AK\r");
-    EXPECT_FALSE(fake.hourglass());
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_FALSE(form->link().portOpen());
-    EXPECT_EQ(main.events, (QStringList{"disable mnuUtilBusBusses", "disable mnuEightPosSw",
-                                        "disable mnuOutputLevel", "disable mnuChannelSets",
-                                        "disable mnucommunicate", "caption Quorvanta-K"}));
-    EXPECT_EQ(boxes(), std::make_pair(true, true));
-    form->show();
-    drive::click(form->mainPort());
-    EXPECT_EQ(boxes(), std::make_pair(true, true));
-    EXPECT_TRUE(fake.wire.entries().empty());
-    EXPECT_FALSE(item.isEnabled());
 }
 
 }  // namespace

@@ -1,3 +1,7 @@
+// The routing windows against the serial double. What every console window
+// shares (a port that cannot be opened, a refusal or a lost port, unread
+// controls, keys, the unload) is in tests/app/ConsoleWindowRulesTest.cpp.
+
 #include "FakePlatform.h"
 #include "PaintWatch.h"
 #include "WindowFixture.h"
@@ -126,28 +130,6 @@ TEST_F(RoutingWindow, TwentyInstancesOpenWithTheirCaptionCodesAndMenuItem) {
         EXPECT_FALSE(fake.hourglass());
         EXPECT_EQ(fake.openPortCount(), 0);
     }
-}
-
-TEST_F(RoutingWindow, PortThatCannotOpenSendsNothingAndTheWindowTakesNoEdit) {
-    fake.failingPorts.insert(1);
-    open("mnuUtil3Alt");
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, QStringLiteral("PC Comm Port Not Available"));
-    EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::None);
-    EXPECT_TRUE(item.isEnabled());
-    EXPECT_FALSE(fake.hourglass());
-    form->show();
-
-    // Nothing has been read, so nothing takes an edit, and it all looks so.
-    for (int k = 0; k < 16; ++k) {
-        EXPECT_FALSE(form->allButton(k)->isEnabled()) << k;
-        for (int n = 1; n <= 24; ++n) EXPECT_FALSE(form->box(n, k)->isEnabled()) << n << " " << k;
-    }
-    click(form->box(5, 2));
-    click(form->allButton(0));
-    EXPECT_TRUE(fake.wire.entries().empty());
-    EXPECT_TRUE(ticked(5).empty());
-    for (int n = 1; n <= 24; ++n) EXPECT_FALSE(form->box(n, 0)->isChecked());
 }
 
 TEST_F(RoutingWindow, LayoutFollowsTheDesignAndScalesWithTheWindow) {
@@ -333,36 +315,6 @@ TEST_F(RoutingWindow, WordWithInvalidDigitsIsNotAppliedAndTheColumnTakesNoEdit) 
     }
 }
 
-TEST_F(RoutingWindow, RefusalHidesTheWindowAndNothingMoreIsSentOrHandled) {
-    const std::vector<std::vector<QByteArray>> deliveries = {{"NAK"}, {"N", "AK"}, {"[01N", "AK\r"}};
-    for (const auto& pieces : deliveries) {
-        SCOPED_TRACE(pieces.size());
-        fake.boxes.clear();
-        item.setEnabled(true);
-        open("mnuUtil1Main");
-        fake.port()->deliver(reply(1, "0800"));
-        fake.wire.clear();
-        for (const QByteArray& piece : pieces) fake.port()->deliver(piece);
-        ASSERT_EQ(fake.boxes.size(), 1u);
-        EXPECT_EQ(fake.boxes[0].text, QStringLiteral("Incorrect Communication With Console"));
-        EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::Information);
-        EXPECT_FALSE(fake.hourglass());
-        EXPECT_FALSE(form->link().portOpen());
-        EXPECT_FALSE(form->formVisible());
-        EXPECT_FALSE(item.isEnabled());
-        EXPECT_EQ(ticked(1), std::vector<int>{0});
-
-        click(form->box(1, 2));
-        fake.port()->deliver(reply(2, "FFFF"));
-        EXPECT_TRUE(fake.wire.entries().empty());
-        EXPECT_EQ(ticked(1), std::vector<int>{0});
-        EXPECT_TRUE(ticked(2).empty());
-        form->unload();
-        EXPECT_TRUE(item.isEnabled());
-        form.reset();
-    }
-}
-
 // ---- channel columns -------------------------------------------------------------
 
 TEST_F(RoutingWindow, ClickClearsTheOtherTapAtThePressAndWritesAfterThePause) {
@@ -482,23 +434,6 @@ TEST_F(RoutingWindow, DuringTheReadBackOnlyColumnsAlreadyReadTakeEdits) {
     EXPECT_TRUE(fake.wire.entries().empty());
     click(form->box(1, 0));
     EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[010801010800<CR>"}));
-}
-
-TEST_F(RoutingWindow, KeyboardTogglesNothing) {
-    open("mnuUtil1Main");
-    readBackAll("0000");
-    QCheckBox* box = form->box(4, 0);
-    QPushButton* all = form->allButton(0);
-    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
-    EXPECT_EQ(all->focusPolicy(), Qt::NoFocus);
-    for (QWidget* w : {static_cast<QWidget*>(box), static_cast<QWidget*>(all)}) {
-        QTest::keyClick(w, Qt::Key_Space);
-        QTest::keyClick(w, Qt::Key_Select);
-        QTest::keyClick(w, Qt::Key_Return);
-    }
-    EXPECT_FALSE(box->isChecked());
-    for (int n = 1; n <= 24; ++n) EXPECT_TRUE(ticked(n).empty());
-    EXPECT_TRUE(fake.wire.entries().empty());
 }
 
 // ---- ALL buttons ---------------------------------------------------------------

@@ -1,6 +1,9 @@
 // EightSwitchSetupForm (Form4) with the serial double: layout, the read of
 // the "0A" register, the editing rules with the ten clears and the write, the
 // refusal.
+// What every console window shares (a port that cannot be opened, a refusal or
+// a lost port, unread controls, keys, the unload) is in
+// tests/app/ConsoleWindowRulesTest.cpp.
 
 #include "EightSwitchView.h"
 #include "FakeMainWindow.h"
@@ -214,56 +217,6 @@ TEST_F(EightSwitchSetupFormTest, TheFirstPieceOfTheReplyRestoresThePointer) {
     EXPECT_TRUE(form->editable());
 }
 
-TEST_F(EightSwitchSetupFormTest, APortThatCannotBeOpenedSendsNothingAndTheBoxesTakeNoEdit) {
-    fake.failingPorts = {1};
-    open();
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
-    EXPECT_EQ(main.comPortLoads, 1);
-    EXPECT_FALSE(fake.hourglass());
-    EXPECT_TRUE(item.isEnabled());
-    form->show();
-    click(form->groupingBox(2));
-    EXPECT_TRUE(fake.wire.entries().empty());
-    EXPECT_EQ(grouping(), "00000");
-}
-
-TEST_F(EightSwitchSetupFormTest, ARefusalOrALostPortLosesTheLinkAndNothingIsHandledAfterIt) {
-    const struct {
-        std::vector<QByteArray> pieces;  // none: the device goes away
-        const char* box;
-        platform::BoxIcon icon;
-    } table[] = {
-        {{"NAK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
-        {{"[05N", "AK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
-        {{}, "PC Comm Port Not Available", platform::BoxIcon::None},
-    };
-    for (const auto& row : table) {
-        SCOPED_TRACE(row.box + std::to_string(row.pieces.size()));
-        openWith("8103");
-        main.events.clear();
-        fake.setHourglass(true);
-        if (row.pieces.empty()) fake.port()->loseDevice();
-        for (const QByteArray& piece : row.pieces) fake.port()->deliver(piece);
-        EXPECT_FALSE(fake.hourglass());
-        ASSERT_EQ(fake.boxes.size(), 1u);
-        EXPECT_EQ(fake.boxes[0].text, row.box);
-        EXPECT_EQ(fake.boxes[0].icon, row.icon);
-        EXPECT_FALSE(form->formVisible());
-        EXPECT_FALSE(form->link().portOpen());
-        EXPECT_FALSE(item.isEnabled());
-        EXPECT_EQ(main.events, (QStringList{"disable mnuUtilBusBusses", "disable mnuEightPosSw",
-                                            "disable mnuOutputLevel", "disable mnuChannelSets",
-                                            "disable mnucommunicate", "caption Quorvanta-K"}));
-        form->show();
-        click(form->groupingBox(4));
-        click(form->typeBox(3));
-        EXPECT_EQ(grouping(), "00110");
-        EXPECT_EQ(types(), "MPPPPPPM");
-        EXPECT_TRUE(fake.wire.entries().empty());
-    }
-}
-
 // ---- editing -----------------------------------------------------------------
 
 TEST_F(EightSwitchSetupFormTest, MomentaryBoxOfSwitchThreeClearsEveryBusThenWritesTheRegister) {
@@ -431,19 +384,6 @@ TEST_F(EightSwitchSetupFormTest, InputDuringTheClearsIsDroppedButThePressStillGe
     EXPECT_EQ(types(), "PPPPPPPP");
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].text, "Verify Selection of Switches 5 to 8");
-}
-
-TEST_F(EightSwitchSetupFormTest, TheBoxesTakeNoKeyboardToggle) {
-    openWith("0007");
-    for (QCheckBox* box : {form->groupingBox(0), form->groupingBox(1), form->typeBox(1), form->typeBox(0)}) {
-        EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_Space);
-        QTest::keyClick(box, Qt::Key_Select);
-    }
-    EXPECT_EQ(grouping(), "00101");
-    EXPECT_EQ(types(), "PPPPPPPP");
-    EXPECT_TRUE(fake.wire.entries().empty());
 }
 
 TEST_F(EightSwitchSetupFormTest, ARefusalWhileVerifySelectionIsOpenLeavesTheWriteUnsent) {

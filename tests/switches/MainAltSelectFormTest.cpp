@@ -1,4 +1,7 @@
 // The main/alt select window against the serial double.
+// What every console window shares (a port that cannot be opened, a refusal or
+// a lost port, unread controls, keys, the unload) is in
+// tests/app/ConsoleWindowRulesTest.cpp.
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
@@ -159,28 +162,6 @@ TEST_F(MainAltWindow, LayoutFollowsTheDesignAndScalesWithTheWindow) {
     }
 }
 
-TEST_F(MainAltWindow, PortThatCannotOpenSendsNothingAndTheWindowTakesNoEdit) {
-    fake.failingPorts.insert(1);
-    // Shown before its load, so that the failed load is seen to hide it.
-    form = std::make_unique<MainAltSelectForm>();
-    form->setOwnMenuItem(&item);
-    form->showForm();
-    form->load();
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, QStringLiteral("PC Comm Port Not Available"));
-    EXPECT_TRUE(fake.boxes[0].title.isEmpty());
-    EXPECT_FALSE(form->formVisible());
-    EXPECT_EQ(main.comPortLoads, 1);
-    EXPECT_TRUE(item.isEnabled());
-    EXPECT_FALSE(fake.hourglass());
-
-    form->showForm();  // as the menu command may do
-    drive::click(form->box(3, 5));
-    EXPECT_TRUE(fake.wire.entries().empty());
-    EXPECT_TRUE(ticked(3).empty());
-    for (int bus = 1; bus <= kBuses; ++bus) EXPECT_FALSE(form->list(bus, 0)->isEnabled());
-}
-
 // ---- read-back -----------------------------------------------------------------
 
 TEST_F(MainAltWindow, ReadAsksOneRegisterAtATimeAndShowsEveryRow) {
@@ -317,37 +298,29 @@ TEST_F(MainAltWindow, BadReplyStopsTheReadWithTheHourglassLeft) {
     EXPECT_EQ(fake.wire.entries(), Entries{"[050603<CR>"});
 }
 
-TEST_F(MainAltWindow, RefusalOrALostPortHidesTheWindowAndNothingMoreIsSentOrHandled) {
+// The box, the hidden window and the menus are checked with every console
+// window's (tests/app/ConsoleWindowRulesTest.cpp); here, the lists.
+TEST_F(MainAltWindow, AfterARefusalOrALostPortNoPickOrLineChangesARow) {
     const struct {
         std::vector<std::string> pieces;  // none: the device goes away
         const char* box;
-        platform::BoxIcon icon;
     } table[] = {
-        {{"NAK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
-        {{"N", "AK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
-        {{"[05N", "AK\r"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
-        {{}, "PC Comm Port Not Available", platform::BoxIcon::None},
+        {{"NAK"}, "Incorrect Communication With Console"},
+        {{"N", "AK"}, "Incorrect Communication With Console"},
+        {{"[05N", "AK\r"}, "Incorrect Communication With Console"},
+        {{}, "PC Comm Port Not Available"},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.box + (row.pieces.empty() ? std::string() : " " + row.pieces.front()));
         fake.boxes.clear();
-        main.events.clear();
         item.setEnabled(true);
         open();
         readBackAll("10", "0C2A");
-        fake.setHourglass(true);
         if (row.pieces.empty()) fake.port()->loseDevice();
         for (const std::string& piece : row.pieces) deliver(piece);
         ASSERT_EQ(fake.boxes.size(), 1u);
         EXPECT_EQ(fake.boxes[0].text, QString::fromLatin1(row.box));
-        EXPECT_EQ(fake.boxes[0].icon, row.icon);
-        EXPECT_FALSE(fake.hourglass());
-        EXPECT_FALSE(form->link().portOpen());
         EXPECT_FALSE(form->formVisible());
-        EXPECT_FALSE(item.isEnabled());
-        EXPECT_EQ(main.events, (QStringList{"disable mnuUtilBusBusses", "disable mnuEightPosSw",
-                                            "disable mnuOutputLevel", "disable mnuChannelSets",
-                                            "disable mnucommunicate", "caption Quorvanta-K"}));
 
         // Shown again only to reach its controls: a press, a pick and a line
         // are taken by nothing. The picked list shows its entry, as any list
@@ -362,7 +335,6 @@ TEST_F(MainAltWindow, RefusalOrALostPortHidesTheWindowAndNothingMoreIsSentOrHand
         EXPECT_EQ(rows(), expected);
         EXPECT_EQ(fake.boxes.size(), 1u);
         form->unload();
-        EXPECT_TRUE(item.isEnabled());
         form.reset();
     }
 }
@@ -438,16 +410,6 @@ TEST_F(MainAltWindow, TheClickedBoxIsPaintedBeforeThePauseAndTheRowClearsAfterIt
     drive::click(form->box(3, 0));
     EXPECT_EQ(atPause, (std::vector<std::string>{"ticked", "ticked"}));
     EXPECT_EQ(ticked(3), Ticked{0});
-}
-
-TEST_F(MainAltWindow, SwitchBoxesTakeNoKeyboardToggle) {
-    open();
-    readBackAll();
-    QCheckBox* box = form->box(2, 3);
-    EXPECT_EQ(box->focusPolicy(), Qt::NoFocus);
-    for (int key : {Qt::Key_Space, Qt::Key_Select, Qt::Key_Return, Qt::Key_Plus}) QTest::keyClick(box, Qt::Key(key));
-    EXPECT_FALSE(box->isChecked());
-    EXPECT_TRUE(fake.wire.entries().empty());
 }
 
 TEST_F(MainAltWindow, EachPartOfARowTakesEditsOnceItsRegisterHasBeenRead) {

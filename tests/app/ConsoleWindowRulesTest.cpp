@@ -1,0 +1,379 @@
+// Rules every window that talks to the console follows, checked window by
+// window over the catalogue: a port that cannot be opened, a refusal or a lost
+// port, controls that take no edit before their register is read, boxes that
+// take no key, and the unload. Each window is made by the catalogue from its
+// menu item, as the main window makes it, and driven through its widgets
+// against the serial double; the menus a refusal or a lost port leaves are
+// checked once more through the main window itself.
+
+#include "FakeMainWindow.h"
+#include "FakePlatform.h"
+#include "MainFormFixture.h"
+#include "WindowFixture.h"
+#include "app/AllForms.h"
+#include "link/ChildForm.h"
+#include "link/FormCatalog.h"
+#include "link/MainWindowHooks.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSlider>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+using Entries = std::vector<std::string>;
+
+namespace {
+
+// The payload of a valid reply to each read command, after its register field;
+// most tick some boxes, so that a box cleared or ticked where it should not be shows.
+const std::map<std::string, std::string> kReplyPayload{
+    {"02", "DA5A"}, {"03", "7F7F"}, {"04", "DA5A"}, {"05", "0A"}, {"06", "10"},
+    {"07", "0C2A"}, {"08", "0800"}, {"09", "0800"}, {"0A", "8103"}, {"0B", "01"},
+};
+
+// What a window does at its load and what its controls wait for.
+struct WindowRow {
+    const char* menuItem;
+    bool hourglassAtLoad;  // the load shows the hourglass until the first reply or the unload
+    bool readsFirst;       // its controls take edits only once their register has been read
+    const char* keyedButton = nullptr;  // the one button that takes the keyboard
+};
+
+// Every console window the catalogue holds. The COM port and about windows
+// have no port; console selection and the console ID change have their own
+// rules (their tests are in tests/link/).
+std::vector<WindowRow> consoleWindows() {
+    std::vector<WindowRow> rows;
+    static const std::vector<std::string> routing = [] {
+        std::vector<std::string> out;
+        for (int bus = 1; bus <= 10; ++bus)
+            for (const char* kind : {"Main", "Alt"}) out.push_back("mnuUtil" + std::to_string(bus) + kind);
+        return out;
+    }();
+    for (const std::string& item : routing) rows.push_back({item.c_str(), true, true});
+    rows.push_back({"mnuEightPosSw", true, true});
+    rows.push_back({"mnuMainAltSel", true, true});
+    rows.push_back({"mnuPreFaderLevel", true, true});
+    rows.push_back({"mnuOutputLevel", true, true});
+    rows.push_back({"mnuChanInputATrims", true, true});
+    rows.push_back({"mnuChanInputBTrims", true, true});
+    rows.push_back({"mnucueEx", true, true});
+    rows.push_back({"mnuserportterm", true, true});
+    rows.push_back({"mnuFactoryPresets", false, false, "Proceed"});
+    return rows;
+}
+
+const std::set<std::string> kOwnRules{"mnuSelectConsole", "mnuCngConsID", "mnuSelComPort", "mnuAbout"};
+
+class ConsoleWindowRules : public WindowFixture<qk::ChildForm> {
+protected:
+    ConsoleWindowRules() : WindowFixture(5) {}
+
+    void SetUp() override {
+        WindowFixture::SetUp();
+        qk::registerAllForms();
+    }
+    void TearDown() override {
+        WindowFixture::TearDown();
+        for (const QString& name : qk::registeredMenuItems()) qk::registerForm(name, {});
+    }
+
+    enum Showing { ShownAfterLoad, ShownBeforeLoad };
+    // Opens the window of the row's item afresh: as the main window does, or
+    // shown before its load, so that a load that hides it is seen to.
+    void openRow(const WindowRow& row, Showing showing = ShownAfterLoad) {
+        close();
+        fake.wire.clear();
+        fake.boxes.clear();
+        fake.pointerHistory.clear();
+        main.events.clear();
+        main.comPortLoads = 0;
+        item.setEnabled(true);
+        const qk::FormFactory factory = qk::formFactory(QString::fromLatin1(row.menuItem));
+        ASSERT_TRUE(factory);
+        if (showing == ShownAfterLoad) {
+            adopt(factory());
+            return;
+        }
+        form.reset(factory());
+        form->setOwnMenuItem(&item);
+        form->showForm();
+        form->load();
+    }
+
+    // Answers every request of the window's read-back with a valid reply,
+    // each as it goes out, until the window asks for nothing more.
+    void answerReads() {
+        std::size_t answered = 0;
+        for (int guard = 0; guard < 500; ++guard) {
+            const Entries frames = fake.wire.frames();
+            if (frames.size() == answered) break;
+            answered = frames.size();
+            const QByteArray reply = replyTo(frames.back());
+            if (reply.isEmpty()) break;
+            fake.port()->deliver(reply);
+        }
+    }
+    // A valid reply to a read request as the wire shows it: "[" ID, command,
+    // register, "<CR>". Empty for anything else.
+    static QByteArray replyTo(const std::string& request) {
+        if (request.size() < 9 || request.compare(request.size() - 4, 4, "<CR>") != 0) return {};
+        const auto payload = kReplyPayload.find(request.substr(3, 2));
+        if (payload == kReplyPayload.end()) return {};
+        return QByteArray::fromStdString(request.substr(0, request.size() - 4) + payload->second + "\r");
+    }
+
+    // The controls a user edits the console's setup with.
+    std::vector<QWidget*> editables() const {
+        // The scroll bars of a text box move no setting.
+        auto inScrollArea = [this](QWidget* w) {
+            for (QWidget* p = w->parentWidget(); p && p != form.get(); p = p->parentWidget())
+                if (qobject_cast<QAbstractScrollArea*>(p)) return true;
+            return false;
+        };
+        std::vector<QWidget*> out;
+        for (QWidget* w : form->findChildren<QWidget*>())
+            if ((qobject_cast<QAbstractButton*>(w) || qobject_cast<QAbstractSlider*>(w) || qobject_cast<QComboBox*>(w)) &&
+                !w->isHidden() && !inScrollArea(w))
+                out.push_back(w);
+        return out;
+    }
+    std::vector<QCheckBox*> boxes() const {
+        const QList<QCheckBox*> list = form->findChildren<QCheckBox*>();
+        return std::vector<QCheckBox*>(list.begin(), list.end());
+    }
+    std::vector<bool> checkedStates() const {
+        std::vector<bool> out;
+        for (QCheckBox* b : boxes()) out.push_back(b->isChecked());
+        return out;
+    }
+    // A mouse click and the keys a user edits with, on every control.
+    void pokeEverything() {
+        for (QWidget* w : editables()) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w)) {
+                const QPoint at = b->inherits("QCheckBox") ? QPoint(6, b->height() / 2) : b->rect().center();
+                QTest::mouseClick(b, Qt::LeftButton, {}, at);
+            } else if (qobject_cast<QAbstractSlider*>(w)) {
+                QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() / 2, 3));
+            }
+            for (Qt::Key key : {Qt::Key_Space, Qt::Key_Up, Qt::Key_Down}) QTest::keyClick(w, key);
+        }
+    }
+
+    static QStringList linkLossEvents() {
+        QStringList events;
+        for (const QString& name : qk::LinkLossMenus()) events << QStringLiteral("disable ") + name;
+        events << QStringLiteral("caption Quorvanta-K");
+        return events;
+    }
+
+    fakes::FakePlatform fake;
+    fakes::FakeMainWindow main;
+};
+
+}  // namespace
+
+TEST_F(ConsoleWindowRules, EveryWindowOfTheCatalogueHasItsRules) {
+    std::set<std::string> covered = kOwnRules;
+    for (const WindowRow& row : consoleWindows()) covered.insert(row.menuItem);
+    for (const QString& name : qk::registeredMenuItems())
+        EXPECT_TRUE(covered.count(name.toStdString())) << name.toStdString() << " has no row";
+}
+
+TEST_F(ConsoleWindowRules, APortThatCannotBeOpenedShowsTheBoxHidesTheWindowAndSendsNothing) {
+    fake.failingPorts = {1};
+    for (const WindowRow& row : consoleWindows()) {
+        SCOPED_TRACE(row.menuItem);
+        openRow(row, ShownBeforeLoad);
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
+        EXPECT_EQ(fake.boxes[0].icon, platform::BoxIcon::None);
+        EXPECT_TRUE(fake.boxes[0].title.isEmpty());
+        EXPECT_FALSE(form->formVisible());  // the load hid it
+        EXPECT_EQ(main.comPortLoads, 1);
+        EXPECT_EQ(fake.pointerHistory, row.hourglassAtLoad ? (std::vector<bool>{true, false}) : std::vector<bool>{});
+        EXPECT_FALSE(fake.hourglass());
+        EXPECT_TRUE(item.isEnabled());  // its own item stays usable
+        EXPECT_EQ(fake.openPortCount(), 0);
+
+        // Shown again, as the menu command may do: nothing takes an edit.
+        form->showForm();
+        const std::vector<bool> before = checkedStates();
+        if (row.readsFirst) {
+            for (QWidget* w : editables()) EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+        }
+        pokeEverything();
+        EXPECT_TRUE(fake.wire.entries().empty());
+        if (row.readsFirst) {
+            EXPECT_EQ(checkedStates(), before);
+        }
+    }
+}
+
+TEST_F(ConsoleWindowRules, ARefusalOrALostPortLosesTheLinkAndNothingMoreIsSent) {
+    const struct {
+        const char* name;
+        std::vector<QByteArray> pieces;  // empty: the port is lost
+        const char* text;
+        platform::BoxIcon icon;
+    } endings[] = {
+        {"refusal", {"NAK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
+        {"refusal in pieces", {"N", "AK"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
+        {"refusal split after its ID", {"[05N", "AK"}, "Incorrect Communication With Console",
+         platform::BoxIcon::Information},
+        {"refusal line in pieces", {"[05N", "AK\r"}, "Incorrect Communication With Console", platform::BoxIcon::Information},
+        {"lost port", {}, "PC Comm Port Not Available", platform::BoxIcon::None},
+    };
+    for (const WindowRow& row : consoleWindows())
+        for (const auto& ending : endings) {
+            SCOPED_TRACE(std::string(row.menuItem) + ", " + ending.name);
+            openRow(row);
+            const Entries asked = fake.wire.frames();
+            answerReads();
+            form->showForm();
+            const std::vector<bool> before = checkedStates();
+            fake.wire.clear();
+            main.events.clear();
+            fake.setHourglass(true);
+            if (ending.pieces.empty()) {
+                fake.port()->loseDevice();
+            } else {
+                for (std::size_t i = 0; i + 1 < ending.pieces.size(); ++i) {
+                    fake.port()->deliver(ending.pieces[i]);
+                    EXPECT_TRUE(fake.boxes.empty());
+                }
+                fake.port()->deliver(ending.pieces.back());
+            }
+            ASSERT_EQ(fake.boxes.size(), 1u);
+            EXPECT_EQ(fake.boxes[0].text, ending.text);
+            EXPECT_EQ(fake.boxes[0].icon, ending.icon);
+            EXPECT_FALSE(fake.hourglass());
+            EXPECT_FALSE(form->formVisible());
+            EXPECT_EQ(fake.openPortCount(), 0);
+            EXPECT_EQ(main.events, linkLossEvents());
+            EXPECT_FALSE(item.isEnabled());  // until the unload
+            EXPECT_EQ(checkedStates(), before);
+
+            // Shown again only to reach its controls: a click, a key and a
+            // reply are taken by nothing.
+            form->showForm();
+            pokeEverything();
+            if (!asked.empty()) fake.port()->deliver(replyTo(asked.front()));
+            EXPECT_TRUE(fake.wire.entries().empty());
+            EXPECT_EQ(checkedStates(), before);
+            EXPECT_EQ(fake.boxes.size(), 1u);
+            form->unload();
+            EXPECT_TRUE(item.isEnabled());
+            form.reset();
+        }
+}
+
+TEST_F(ConsoleWindowRules, ControlsTakeNoEditUntilTheirRegisterHasBeenRead) {
+    for (const WindowRow& row : consoleWindows()) {
+        if (!row.readsFirst) continue;
+        SCOPED_TRACE(row.menuItem);
+        openRow(row);
+        const Entries asked = fake.wire.entries();
+        ASSERT_FALSE(asked.empty());
+        ASSERT_FALSE(editables().empty());
+        for (QWidget* w : editables()) EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+        const std::vector<bool> before = checkedStates();
+        pokeEverything();
+        EXPECT_EQ(fake.wire.entries(), asked);
+        EXPECT_EQ(checkedStates(), before);
+
+        answerReads();
+        for (QWidget* w : editables()) EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
+    }
+}
+
+TEST_F(ConsoleWindowRules, BoxesAndButtonsTakeNoKeyboardToggle) {
+    for (const WindowRow& row : consoleWindows()) {
+        openRow(row);
+        answerReads();
+        if (form->findChildren<QAbstractButton*>().isEmpty()) continue;  // faders take keys once read
+        SCOPED_TRACE(row.menuItem);
+        fake.wire.clear();
+        fake.boxes.clear();
+        const std::vector<bool> before = checkedStates();
+        for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
+            if (row.keyedButton && button->text() == QLatin1String(row.keyedButton)) continue;
+            SCOPED_TRACE(button->text().toStdString());
+            EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+            EXPECT_TRUE(button->isEnabled());
+            for (Qt::Key key : {Qt::Key_Space, Qt::Key_Select, Qt::Key_Return, Qt::Key_Plus, Qt::Key_Minus})
+                QTest::keyClick(button, key);
+        }
+        EXPECT_EQ(checkedStates(), before);
+        EXPECT_TRUE(fake.wire.entries().empty());
+        EXPECT_TRUE(fake.boxes.empty());
+    }
+}
+
+TEST_F(ConsoleWindowRules, UnloadRestoresThePointerEnablesTheItemAndClosesThePort) {
+    for (const WindowRow& row : consoleWindows())
+        for (bool read : {false, true}) {
+            SCOPED_TRACE(std::string(row.menuItem) + (read ? ", read" : ", unread"));
+            openRow(row);
+            EXPECT_FALSE(item.isEnabled());
+            EXPECT_EQ(fake.hourglass(), row.hourglassAtLoad);
+            if (read) answerReads();
+            EXPECT_EQ(fake.openPortCount(), 1);
+            form->unload();
+            EXPECT_TRUE(item.isEnabled());
+            EXPECT_FALSE(fake.hourglass());
+            ASSERT_FALSE(fake.port()->calls().isEmpty());
+            EXPECT_EQ(fake.port()->calls().back(), "PortOpen=False");
+            EXPECT_EQ(fake.openPortCount(), 0);
+            form.reset();
+        }
+}
+
+namespace {
+
+// The same windows opened through the main window's menus, console 5 identified.
+class ConsoleWindowRulesInTheMainWindow : public MainFormFixture {
+protected:
+    ConsoleWindowRulesInTheMainWindow() : MainFormFixture(5) {}
+    fakes::FakePlatform fake;
+};
+
+}  // namespace
+
+TEST_F(ConsoleWindowRulesInTheMainWindow, ARefusalOrALostPortLeavesNoConsoleWindowToOpen) {
+    for (const WindowRow& row : consoleWindows())
+        for (bool lost : {false, true}) {
+            SCOPED_TRACE(std::string(row.menuItem) + (lost ? ", lost port" : ", refusal"));
+            // The window before unloaded (by opening the about window), and
+            // the console identified again.
+            ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuAbout")));
+            for (const QString& name : qk::ConsoleMenus() + qk::LinkLossMenus()) main->setMenuEnabled(name, true);
+            const QString item = QString::fromLatin1(row.menuItem);
+            ASSERT_TRUE(main->clickMenu(item));
+            qk::ChildForm* window = main->loadedForm(item);
+            ASSERT_NE(window, nullptr);
+            if (lost) {
+                fake.port()->loseDevice();
+            } else {
+                fake.port()->deliver("[05");
+                fake.port()->deliver("NAK");
+            }
+            EXPECT_EQ(main->caption(), QStringLiteral("Quorvanta-K"));
+            for (const QString& name : qk::LinkLossMenus())
+                EXPECT_FALSE(main->menuAction(name)->isEnabled()) << name.toStdString();
+            for (const WindowRow& other : consoleWindows())
+                EXPECT_FALSE(main->menuReachable(QString::fromLatin1(other.menuItem))) << other.menuItem;
+            EXPECT_TRUE(main->menuReachable(QStringLiteral("mnuSelectConsole")));
+            EXPECT_EQ(fake.openPortCount(), 0);
+            EXPECT_EQ(main->loadedForm(item), window);  // still loaded, hidden
+            EXPECT_FALSE(window->formVisible());
+        }
+}
