@@ -170,7 +170,7 @@ protected:
 
     static QStringList linkLossEvents() {
         QStringList events;
-        for (const QString& name : qk::LinkLossMenus()) events << QStringLiteral("disable ") + name;
+        for (const QString& name : qk::MainForm::menuSet(qk::MainForm::MenuSet::LinkLoss)) events << QStringLiteral("disable ") + name;
         events << QStringLiteral("caption Quorvanta-K");
         return events;
     }
@@ -355,7 +355,7 @@ TEST_F(ConsoleWindowRulesInTheMainWindow, ARefusalOrALostPortLeavesNoConsoleWind
             // The window before unloaded (by opening the about window), and
             // the console identified again.
             ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuAbout")));
-            for (const QString& name : qk::ConsoleMenus() + qk::LinkLossMenus()) main->setMenuEnabled(name, true);
+            for (const QString& name : qk::MainForm::menuSet(qk::MainForm::MenuSet::ConsoleMenus) + qk::MainForm::menuSet(qk::MainForm::MenuSet::LinkLoss)) main->setMenuEnabled(name, true);
             const QString item = QString::fromLatin1(row.menuItem);
             ASSERT_TRUE(main->clickMenu(item));
             qk::ChildForm* window = main->loadedForm(item);
@@ -367,7 +367,7 @@ TEST_F(ConsoleWindowRulesInTheMainWindow, ARefusalOrALostPortLeavesNoConsoleWind
                 fake.port()->deliver("NAK");
             }
             EXPECT_EQ(main->caption(), QStringLiteral("Quorvanta-K"));
-            for (const QString& name : qk::LinkLossMenus())
+            for (const QString& name : qk::MainForm::menuSet(qk::MainForm::MenuSet::LinkLoss))
                 EXPECT_FALSE(main->menuAction(name)->isEnabled()) << name.toStdString();
             for (const WindowRow& other : consoleWindows())
                 EXPECT_FALSE(main->menuReachable(QString::fromLatin1(other.menuItem))) << other.menuItem;
