@@ -1,11 +1,11 @@
 #include "app/MainForm.h"
 
-#include "link/AboutForm.h"
 #include "link/ChildForm.h"
 #include "link/ComPortSelectionForm.h"
 #include "link/ConsoleLink.h"
 #include "link/FormCatalog.h"
 #include "link/ModuleVariables.h"
+#include "link/Pictures.h"
 #include "platform/Services.h"
 
 #include <QAction>
@@ -367,9 +367,8 @@ void MainForm::ShowOnlyForm(const QString& menuItem) {
     // its port closed) is loaded afresh, so the opening is tried again.
     bool reload = false;
     if (ChildForm* form = loadedForm(menuItem)) {
-        const FormTraits traits = formTraits(menuItem);
         QAction* own = form->ownMenuItem();
-        reload = !traits.shownAgainAsItStands && !traits.hasNoPort && own && own->isEnabled();
+        reload = !formTraits(menuItem).shownAgainAsItStands && own && own->isEnabled();
     }
 
     // Unload, then destroy, every other loaded window (and a target that is
@@ -418,8 +417,8 @@ void MainForm::showConsoleSelection(bool moveToTopLeft) {
 }
 
 void MainForm::startUp() {
-    qk::Module1::ComPort = 1;
-    qk::Module1::AppliedComPort = 1;
+    Module1::ComPort = 1;
+    Module1::AppliedComPort = 1;
     if (!hasWindow(QString::fromLatin1(kConsoleSelectionItem))) return;
     showConsoleSelection(false);
 }

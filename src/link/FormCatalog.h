@@ -19,9 +19,6 @@ struct FormTraits {
     // otherwise a loaded window whose own item is still enabled (its opening
     // failed) is loaded afresh.
     bool shownAgainAsItStands = false;
-    // It opens no port, so a loaded one is never a failed opening: it is
-    // shown again as it stands too.
-    bool hasNoPort = false;
     // The menu item of its command is its own item, disabled while it is
     // open. A window without one leaves its item enabled.
     bool hasOwnMenuItem = true;

@@ -19,8 +19,9 @@ void registerLinkForms() {
     FormTraits consoleSelection;
     consoleSelection.shownAgainAsItStands = true;
     consoleSelection.hasOwnMenuItem = false;
+    // Without a port, a loaded window is never one whose opening failed.
     FormTraits noPort;
-    noPort.hasNoPort = true;
+    noPort.shownAgainAsItStands = true;
 
     registerForm(QStringLiteral("mnuSelectConsole"), [] { return new ConsoleSelectionForm; }, consoleSelection);
     registerForm(QStringLiteral("mnuCngConsID"), [] { return new ChangeConsoleIdForm; });
