@@ -104,14 +104,7 @@ TEST_F(LevelWindowsMenuTest, TheWheelOverAFaderScrollsTheAreaAndMovesNoFader) {
         ASSERT_TRUE(fader->isEnabled());
         const int position = fader->position();
         ASSERT_GT(area->maximum(), 0);
-        area->setValue(0);
-
-        for (int notch = 0; notch < 5; ++notch)
-            ASSERT_EQ(drive::wheelNotch(fader, fader->rect().center(), false), fader);
-        EXPECT_GT(area->value(), 0);
-        const int scrolled = area->value();
-        ASSERT_EQ(drive::wheelNotch(fader, fader->rect().center(), true), fader);
-        EXPECT_LT(area->value(), scrolled);
+        ASSERT_NO_FATAL_FAILURE(drive::expectWheelScrollsArea(fader, area, 5));
 
         EXPECT_EQ(fader->position(), position);
         EXPECT_TRUE(fake.wire.entries().empty());

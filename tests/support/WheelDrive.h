@@ -4,9 +4,11 @@
 // long as none takes it.
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QtTest/qtestspontaneevent.h>
+#include <gtest/gtest.h>
 
 namespace drive {
 
@@ -24,6 +26,19 @@ inline QWidget* wheelNotch(QWidget* widget, QPoint at, bool up) {
     QSpontaneKeyEvent::setSpontaneous(&event);
     QApplication::instance()->notify(under, &event);
     return under;
+}
+
+// Turns the wheel `notches` notches down over the middle of `control`, then
+// one up, each notch reaching the control first: the scrolling `area` goes
+// down from its top, then back up.
+inline void expectWheelScrollsArea(QWidget* control, QScrollBar* area, int notches) {
+    area->setValue(0);
+    for (int notch = 0; notch < notches; ++notch)
+        ASSERT_EQ(wheelNotch(control, control->rect().center(), false), control);
+    EXPECT_GT(area->value(), 0);
+    const int scrolled = area->value();
+    ASSERT_EQ(wheelNotch(control, control->rect().center(), true), control);
+    EXPECT_LT(area->value(), scrolled);
 }
 
 }  // namespace drive

@@ -138,13 +138,7 @@ TEST_F(SwitchWindowsMenuTest, TheWheelOverTheMainAltControlsScrollsTheAreaAndCha
     QWidget* const controls[] = {form->list(3, 0), form->list(3, 2), form->list(3, 3), form->box(3, 4)};
     for (QWidget* control : controls) {
         SCOPED_TRACE(control->objectName().toStdString());
-        area->setValue(0);
-        for (int notch = 0; notch < 3; ++notch)
-            ASSERT_EQ(drive::wheelNotch(control, control->rect().center(), false), control);
-        EXPECT_GT(area->value(), 0);
-        const int scrolled = area->value();
-        ASSERT_EQ(drive::wheelNotch(control, control->rect().center(), true), control);
-        EXPECT_LT(area->value(), scrolled);
+        ASSERT_NO_FATAL_FAILURE(drive::expectWheelScrollsArea(control, area, 3));
         // Nor does the wheel give it the focus, for the next key to change it.
         EXPECT_NE(main->focusWidget(), control);
     }
