@@ -1,11 +1,11 @@
 #include "app/MainForm.h"
 
-#include "link/ChildForm.h"
+#include "forms/ChildForm.h"
+#include "forms/FormCatalog.h"
+#include "forms/Pictures.h"
 #include "link/ComPortSelectionForm.h"
 #include "link/ConsoleLink.h"
-#include "link/FormCatalog.h"
 #include "link/ModuleVariables.h"
-#include "link/Pictures.h"
 #include "platform/Services.h"
 
 #include <QAction>

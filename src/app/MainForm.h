@@ -7,7 +7,7 @@
 // control name of the menu item whose command opens them. A command whose
 // window is not registered opens nothing and changes nothing.
 
-#include "link/MainWindowHooks.h"
+#include "forms/MainWindowHooks.h"
 
 #include <QHash>
 #include <QMainWindow>

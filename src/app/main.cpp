@@ -1,7 +1,7 @@
 #include "app/AllForms.h"
 #include "app/MainForm.h"
+#include "forms/Pictures.h"
 #include "link/ModuleVariables.h"
-#include "link/Pictures.h"
 #include "platform/Services.h"
 
 #include <QApplication>

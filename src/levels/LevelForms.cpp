@@ -1,11 +1,11 @@
 #include "levels/LevelForms.h"
 
+#include "forms/FormCatalog.h"
 #include "levels/CueExclusiveForm.h"
 #include "levels/FactoryPresetsForm.h"
 #include "levels/InputTrimsForm.h"
 #include "levels/OutputLevelsForm.h"
 #include "levels/PreFaderLevelsForm.h"
-#include "link/FormCatalog.h"
 
 namespace qk {
 

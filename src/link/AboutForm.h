@@ -1,8 +1,8 @@
 #pragma once
 // AboutForm (Form33): the About window.
 
-#include "link/ChildForm.h"
-#include "link/Pictures.h"
+#include "forms/ChildForm.h"
+#include "forms/Pictures.h"
 
 class QLabel;
 

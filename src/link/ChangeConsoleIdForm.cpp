@@ -1,8 +1,8 @@
 #include "link/ChangeConsoleIdForm.h"
 
+#include "forms/MainWindowHooks.h"
 #include "link/ConsoleFrame.h"
 #include "link/LinkForms.h"
-#include "link/MainWindowHooks.h"
 #include "link/ModuleVariables.h"
 #include "link/Numeric.h"
 #include "platform/Layout.h"

@@ -3,7 +3,7 @@
 // a new ID. "Change ID" sends SetConsoleId to the old ID, switches the program
 // to the new ID and identifies the console under it.
 
-#include "link/ChildForm.h"
+#include "forms/ChildForm.h"
 #include "link/ConsoleLink.h"
 
 class QLineEdit;

@@ -1,7 +1,7 @@
 #include "link/ComPortSelectionForm.h"
 
+#include "forms/MainWindowHooks.h"
 #include "link/ConsoleLink.h"
-#include "link/MainWindowHooks.h"
 #include "link/ModuleVariables.h"
 #include "platform/Layout.h"
 

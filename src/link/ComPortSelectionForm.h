@@ -3,7 +3,7 @@
 // "Com 1" to "Com 4" through ComPort; its "OK" with a new number restarts
 // console selection on that port.
 
-#include "link/ChildForm.h"
+#include "forms/ChildForm.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 // steps, and which of its controls take edits. A control takes edits once
 // the registers it shows have come back valid from the console.
 
-#include "link/ChildForm.h"
+#include "forms/ChildForm.h"
 #include "link/ConsoleLink.h"
 #include "link/ReadChain.h"
 

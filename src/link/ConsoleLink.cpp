@@ -1,7 +1,7 @@
 #include "link/ConsoleLink.h"
 
-#include "link/ChildForm.h"
-#include "link/MainWindowHooks.h"
+#include "forms/ChildForm.h"
+#include "forms/MainWindowHooks.h"
 #include "link/ModuleVariables.h"
 #include "platform/BusySection.h"
 #include "platform/Services.h"

@@ -4,7 +4,7 @@
 // puts its number and versions into the main window's title and enables the
 // console menus. A console may also announce itself with a line of its own.
 
-#include "link/ChildForm.h"
+#include "forms/ChildForm.h"
 #include "link/ConsoleLink.h"
 #include "platform/GuardedTimer.h"
 

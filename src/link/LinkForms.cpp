@@ -1,10 +1,10 @@
 #include "link/LinkForms.h"
 
+#include "forms/FormCatalog.h"
 #include "link/AboutForm.h"
 #include "link/ChangeConsoleIdForm.h"
 #include "link/ComPortSelectionForm.h"
 #include "link/ConsoleSelectionForm.h"
-#include "link/FormCatalog.h"
 #include "link/Reply.h"
 #include "link/SerialPortTerminationForm.h"
 #include "platform/Layout.h"

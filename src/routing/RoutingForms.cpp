@@ -1,6 +1,6 @@
 #include "routing/RoutingForms.h"
 
-#include "link/FormCatalog.h"
+#include "forms/FormCatalog.h"
 #include "routing/UtilityBusRoutingForm.h"
 
 namespace qk {

@@ -1,6 +1,6 @@
 #include "switches/SwitchForms.h"
 
-#include "link/FormCatalog.h"
+#include "forms/FormCatalog.h"
 #include "switches/EightSwitchSetupForm.h"
 #include "switches/MainAltSelectForm.h"
 

@@ -11,9 +11,9 @@
 #include "MainFormFixture.h"
 #include "WindowFixture.h"
 #include "app/AllForms.h"
-#include "link/ChildForm.h"
-#include "link/FormCatalog.h"
-#include "link/MainWindowHooks.h"
+#include "forms/ChildForm.h"
+#include "forms/FormCatalog.h"
+#include "forms/MainWindowHooks.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>

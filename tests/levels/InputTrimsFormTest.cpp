@@ -1,15 +1,15 @@
 // The input trim windows (Form7 and Form12) against the serial double.
 
+#include "FaderDrive.h"
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
-#include "FaderDrive.h"
 #include "LevelWindowFixture.h"
 #include "PaintWatch.h"
 #include "WatchedPause.h"
 #include "WindowTest.h"
+#include "forms/FormCatalog.h"
 #include "levels/InputTrimsForm.h"
 #include "levels/LevelScales.h"
-#include "link/FormCatalog.h"
 #include "platform/Layout.h"
 
 #include <QLabel>

@@ -4,8 +4,8 @@
 
 #include "WindowFixture.h"
 #include "app/AllForms.h"
-#include "link/ChildForm.h"
-#include "link/FormCatalog.h"
+#include "forms/ChildForm.h"
+#include "forms/FormCatalog.h"
 
 #include <QTest>
 #include <gtest/gtest.h>

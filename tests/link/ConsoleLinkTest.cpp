@@ -1,7 +1,7 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
-#include "link/ChildForm.h"
+#include "forms/ChildForm.h"
 #include "link/ConsoleFrame.h"
 #include "link/ConsoleLink.h"
 #include "link/ConsoleSelectionForm.h"

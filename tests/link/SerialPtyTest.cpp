@@ -2,7 +2,7 @@
 // for the console's line.
 
 #include "RecordedBoxes.h"
-#include "link/ChildForm.h"
+#include "forms/ChildForm.h"
 #include "link/ConsoleFrame.h"
 #include "link/ConsoleLink.h"
 #include "link/ModuleVariables.h"

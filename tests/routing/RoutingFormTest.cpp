@@ -6,7 +6,7 @@
 #include "PaintWatch.h"
 #include "WindowFixture.h"
 #include "app/AllForms.h"
-#include "link/FormCatalog.h"
+#include "forms/FormCatalog.h"
 #include "link/ModuleVariables.h"
 #include "platform/Layout.h"
 #include "platform/RotatedLabel.h"

@@ -4,9 +4,9 @@
 // COM port window loads, in order.
 
 #include "app/MainForm.h"
+#include "forms/MainWindowHooks.h"
 #include "link/ComPortSelectionForm.h"
 #include "link/ConsoleLink.h"
-#include "link/MainWindowHooks.h"
 
 #include <QHash>
 #include <QStringList>

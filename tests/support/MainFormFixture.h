@@ -8,9 +8,9 @@
 
 #include "app/AllForms.h"
 #include "app/MainForm.h"
-#include "link/ChildForm.h"
-#include "link/FormCatalog.h"
-#include "link/MainWindowHooks.h"
+#include "forms/ChildForm.h"
+#include "forms/FormCatalog.h"
+#include "forms/MainWindowHooks.h"
 #include "link/ModuleVariables.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // not put it there shows. Module variables reset (console set if given); the
 // window is unloaded at the end.
 
-#include "link/ChildForm.h"
+#include "forms/ChildForm.h"
 #include "link/ModuleVariables.h"
 
 #include <QAction>

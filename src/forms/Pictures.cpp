@@ -1,4 +1,4 @@
-#include "link/Pictures.h"
+#include "forms/Pictures.h"
 
 #include <QLinearGradient>
 #include <QPainter>

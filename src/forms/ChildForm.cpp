@@ -1,6 +1,6 @@
-#include "link/ChildForm.h"
+#include "forms/ChildForm.h"
 
-#include "link/Pictures.h"
+#include "forms/Pictures.h"
 #include "platform/Layout.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "link/MainWindowHooks.h"
+#include "forms/MainWindowHooks.h"
 
 namespace qk {
 

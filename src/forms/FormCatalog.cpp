@@ -1,4 +1,4 @@
-#include "link/FormCatalog.h"
+#include "forms/FormCatalog.h"
 
 #include <QHash>
 
