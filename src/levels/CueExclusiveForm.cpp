@@ -77,11 +77,11 @@ bool CueExclusiveForm::channelRead(int channel) const { return isRead(channel); 
 
 bool CueExclusiveForm::allChannelsRead() const { return allRead(1, kCueChannels); }
 
-bool CueExclusiveForm::chkCueExMouseDown(int i) { return handles() && channelRead(i / 2 + 1); }
+bool CueExclusiveForm::chkCueExMouseDown(int i) { return takesEdits(box(i)); }
 
 void CueExclusiveForm::chkCueExMouseUp(int i) {
+    if (!takesEdits(box(i))) return;
     const int k = i / 2;
-    if (!handles() || !channelRead(k + 1)) return;
     const QString flags = CueExclusiveFlags(chkCueEx_[2 * k]->isChecked(), chkCueEx_[2 * k + 1]->isChecked());
     link_.pause();
     link_.sendEdit(ConsoleFrame(Command::CueExclusive, {ChannelCode(k + 1)}, flags));

@@ -172,14 +172,9 @@ QString LevelStripForm::stripText(int strip) const {
 
 bool LevelStripForm::stripRead(int strip) const { return strip >= 0 && strip < stripCount() && isRead(strip); }
 
-bool LevelStripForm::writable(int strip) const {
-    const int pair = pairedStrip(strip);
-    return stripRead(strip) && stripRead(pair);
-}
-
 void LevelStripForm::setText(int strip, const QString& text) { strips_[std::size_t(strip)].text->setStripText(text); }
 
-bool LevelStripForm::takesEdit(int strip) const { return handles() && writable(strip); }
+bool LevelStripForm::takesEdit(int strip) const { return takesEdits(fader(strip)); }
 
 // ---- replies ------------------------------------------------------------------------
 

@@ -146,12 +146,11 @@ private:
     void stopTimers() override;
     void onReply(const ReplyLine& line) override;
     void QuietBarUpdate(int strip, int position);
-    // Both the strip and its pair have been read.
-    bool writable(int strip) const;
     void setText(int strip, const QString& text);
     void Change(int strip);
     void Scroll(int strip);
     void WriteThrottleTick();
+    // The strip's fader takes edits (see ConsoleForm::takesEdits).
     bool takesEdit(int strip) const;
 
     Design design_;

@@ -64,13 +64,21 @@ bool ConsoleForm::allRead(int firstKey, int lastKey) const {
     return true;
 }
 
+bool ConsoleForm::takesEdits(const QWidget* control) const {
+    if (!control || !handles()) return false;
+    for (const Lock& lock : locks_)
+        if (std::find(lock.controls.begin(), lock.controls.end(), control) != lock.controls.end() && !isOpen(lock))
+            return false;
+    return true;
+}
+
 bool ConsoleForm::isOpen(const Lock& lock) const {
     return std::all_of(lock.keys.begin(), lock.keys.end(), [this](int key) { return isRead(key); });
 }
 
+// The window handles nothing more; what it showed stays on screen, locked.
 void ConsoleForm::linkEnded() {
     stopTimers();
-    if (!relocksOnRefusal_) return;
     for (auto& [key, read] : read_) read = false;
     for (const Lock& lock : locks_)
         for (QWidget* control : lock.controls) control->setEnabled(false);

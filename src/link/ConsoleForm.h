@@ -55,8 +55,8 @@ protected:
 
     // ---- which registers unlock which controls ----
     // `controls` take edits while every register in `keys` is read; they are
-    // disabled until then. A key is any number the window chooses for a
-    // register.
+    // disabled until then, and again after a refusal or a lost port. A key is
+    // any number the window chooses for a register.
     void unlocks(const std::vector<int>& keys, const std::vector<QWidget*>& controls);
     void unlocks(int key, const std::vector<QWidget*>& controls) { unlocks(std::vector<int>{key}, controls); }
     // The register has come back valid (`read`), or not: the controls it
@@ -64,10 +64,10 @@ protected:
     void setRead(int key, bool read);
     bool isRead(int key) const;
     bool allRead(int firstKey, int lastKey) const;
-    // With it, a refusal or a lost port makes every register unread again and
-    // disables what they unlock; without, the controls stay as they are (the
-    // window hides itself and handles nothing more).
-    void setRelocksOnRefusal(bool relocks) { relocksOnRefusal_ = relocks; }
+    // A handler's check before it edits or writes what `control` shows: the
+    // window has the control, still handles events, and every register the
+    // control waits for is read.
+    bool takesEdits(const QWidget* control) const;
 
     ConsoleLink link_{this, RefusalForm::Full};
 
@@ -82,7 +82,6 @@ private:
     std::optional<ReadChain> chain_;
     std::map<int, bool> read_;
     std::vector<Lock> locks_;
-    bool relocksOnRefusal_ = false;
 };
 
 }  // namespace qk

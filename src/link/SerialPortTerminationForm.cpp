@@ -24,7 +24,7 @@ SerialPortTerminationForm::SerialPortTerminationForm(QWidget* parent) : ConsoleF
     label->setObjectName(QStringLiteral("Label1"));
     platform::placeTwips(label, 360, 120, 4095, 375);
 
-    const auto press = [this] { return takesEdits(); };
+    const auto press = [this] { return boxesTakeEdits(); };
     const auto release = [this] { boxReleased(); };
     check1_ = new platform::MouseOnlyCheckBox(press, release, this);
     check1_->setText(QStringLiteral("Main Serial Port"));
@@ -35,17 +35,16 @@ SerialPortTerminationForm::SerialPortTerminationForm(QWidget* parent) : ConsoleF
     check2_->setObjectName(QStringLiteral("Check2"));
     platform::placeTwips(check2_, 360, 1800, 3975, 495);
     unlocks(kSetting, {check1_, check2_});
-    setRelocksOnRefusal(true);
 
     readWith(ReadRequest(Command::Termination));
     // Every receive event without a refusal ends the hourglass.
     link_.setReceiveEndHandler([] { platform::restoreDefaultPointer(); });
 }
 
-bool SerialPortTerminationForm::takesEdits() const { return isRead(kSetting) && handles() && link_.portOpen(); }
+bool SerialPortTerminationForm::boxesTakeEdits() const { return takesEdits(check1_) && link_.portOpen(); }
 
 void SerialPortTerminationForm::boxReleased() {
-    if (!takesEdits()) return;
+    if (!boxesTakeEdits()) return;
     const bool main = check1_->isChecked();
     const bool aux = check2_->isChecked();
     const QString flags = !main && !aux  ? QStringLiteral("00")

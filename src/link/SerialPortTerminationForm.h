@@ -15,12 +15,11 @@ public:
 
     QCheckBox* mainPort() const { return check1_; }
     QCheckBox* auxiliaryPort() const { return check2_; }
-    ConsoleLink& link() { return link_; }
 
 private:
     // The boxes take a click only once the console's setting has been read
     // into them, and look disabled until then.
-    bool takesEdits() const;
+    bool boxesTakeEdits() const;
     // The MouseUp handler of both boxes: writes the flags the boxes show.
     void boxReleased();
     void onReply(const ReplyLine& line) override;

@@ -174,7 +174,7 @@ void UtilityBusRoutingForm::setColumn(int channel, RoutingWord word) {
 // A press clears the other tap of the pressed point; a column the console has
 // not shown yet takes no edit.
 bool UtilityBusRoutingForm::chkMouseDown(int channel, RoutingPoint k) {
-    if (!handles() || !columnRead(channel) || k < 0 || k >= kRoutingPoints) return false;
+    if (!takesEdits(box(channel, k))) return false;
     chkCHM1_[channel - 1][tapPartner(k)]->setChecked(false);
     return true;
 }
@@ -191,7 +191,7 @@ void UtilityBusRoutingForm::SendAllChannelRows() {
 }
 
 bool UtilityBusRoutingForm::cmdAllMouseDown(RoutingPoint k) {
-    if (!handles() || !allColumnsRead() || k < 0 || k >= kRoutingPoints) return false;
+    if (!takesEdits(allButton(k))) return false;
     bool rowSet = true;
     for (const auto& column : chkCHM1_) rowSet = rowSet && column[k]->isChecked();
     for (const auto& column : chkCHM1_) column[k]->setChecked(!rowSet);

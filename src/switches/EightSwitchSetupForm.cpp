@@ -99,7 +99,6 @@ EightSwitchSetupForm::EightSwitchSetupForm(QWidget* parent) : ConsoleForm(parent
     std::vector<QWidget*> boxes(chk8Sw_.begin(), chk8Sw_.end());
     boxes.insert(boxes.end(), check1_.begin(), check1_.end());
     unlocks(kSetup, boxes);
-    setRelocksOnRefusal(true);
 }
 
 void EightSwitchSetupForm::layOut() {
@@ -196,14 +195,14 @@ void EightSwitchSetupForm::showFrames() {
 // ---- editing -----------------------------------------------------------------
 
 bool EightSwitchSetupForm::chk8SwMouseDown(int j) {
-    if (!takesEdits() || !groupingBox(j)) return false;
+    if (!takesEdits(groupingBox(j))) return false;
     applyGroupingRule(j);
     ClearAllSwitchSelects();
     return true;
 }
 
 void EightSwitchSetupForm::chk8SwMouseUp(int j) {
-    if (!takesEdits() || !groupingBox(j)) return;
+    if (!takesEdits(groupingBox(j))) return;
     const GroupingRule& rule = kGroupingRules[j];
     // A read-back handled since the press may have ticked what the press
     // cleared: the pressed box's rule holds over it.
@@ -229,14 +228,14 @@ void EightSwitchSetupForm::applyGroupingRule(int j) {
 }
 
 bool EightSwitchSetupForm::Check1MouseDown(int i) {
-    if (!takesEdits() || !typeBox(i)) return false;
+    if (!takesEdits(typeBox(i))) return false;
     check1_[i ^ 1]->setChecked(false);
     ClearAllSwitchSelects();
     return true;
 }
 
 void EightSwitchSetupForm::Check1MouseUp(int i) {
-    if (!takesEdits() || !typeBox(i)) return;
+    if (!takesEdits(typeBox(i))) return;
     // The partner again, in case a read-back since the press ticked it.
     check1_[i ^ 1]->setChecked(false);
     check1_[i]->setChecked(true);

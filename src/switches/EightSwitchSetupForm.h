@@ -59,7 +59,6 @@ private:
     // Each frame shows while its group's "Push On/Push Off or Momentary" box
     // is ticked.
     void showFrames();
-    bool takesEdits() const { return editable() && handles(); }
 
     std::array<platform::MouseOnlyCheckBox*, kGroupingBoxes> chk8Sw_{};
     std::array<platform::MouseOnlyCheckBox*, kTypeBoxes> check1_{};

@@ -114,7 +114,7 @@ void MainAltSelectForm::layOut() {
         }
 
         for (int k = 0; k < kSwitches; ++k) {
-            auto* chk = new SwitchBox([this, bus] { return chkMainAltMouseDown(bus); },
+            auto* chk = new SwitchBox([this, bus, k] { return chkMainAltMouseDown(bus, k); },
                                       [this, bus, k] { chkMainAltMouseUp(bus, k); }, frame);
             chk->setObjectName(QStringLiteral("chkMain_Alt%1R_%2").arg(bus).arg(k));
             platform::placeTwipsInFrame(frame, chk, 12120 + 360 * k, 120, 255, 255);
@@ -157,11 +157,11 @@ bool MainAltSelectForm::conditionsRead(int bus) const {
     return bus >= 1 && bus <= kBuses && isRead(conditionsKey(bus));
 }
 
-bool MainAltSelectForm::chkMainAltMouseDown(int bus) { return handles() && switchesRead(bus); }
+bool MainAltSelectForm::chkMainAltMouseDown(int bus, int k) { return takesEdits(box(bus, k)); }
 
 // The row keeps at most the pressed box and is written as it then shows.
 void MainAltSelectForm::chkMainAltMouseUp(int bus, int k) {
-    if (!handles() || !switchesRead(bus)) return;
+    if (!takesEdits(box(bus, k))) return;
     link_.pause();
     int mask = 0;
     for (int j = 0; j < kSwitches; ++j) {
@@ -174,7 +174,7 @@ void MainAltSelectForm::chkMainAltMouseUp(int bus, int k) {
 
 // The whole register as the four lists show it, whichever of them was picked.
 void MainAltSelectForm::WriteChannelCondition(int bus) {
-    if (!handles() || !conditionsRead(bus)) return;
+    if (!takesEdits(list(bus, 0))) return;
     link_.pause();
     if (!link_.OpenConsolePort()) return;
     const auto& lists = combo_[bus - 1];

@@ -37,7 +37,7 @@ private:
 
     // Press and release of chkMain_Alt1R..chkMain_Alt10R: a press is taken
     // only while the row's switches take edits.
-    bool chkMainAltMouseDown(int bus);
+    bool chkMainAltMouseDown(int bus, int k);
     void chkMainAltMouseUp(int bus, int k);
     // Click of Combo1..Combo10.
     void WriteChannelCondition(int bus);

@@ -262,9 +262,13 @@ TEST_F(ConsoleWindowRules, ARefusalOrALostPortLosesTheLinkAndNothingMoreIsSent) 
             EXPECT_FALSE(item.isEnabled());  // until the unload
             EXPECT_EQ(checkedStates(), before);
 
-            // Shown again only to reach its controls: a click, a key and a
-            // reply are taken by nothing.
+            // Shown again only to reach its controls: those that waited for a
+            // register look disabled again, and a click, a key and a reply are
+            // taken by nothing.
             form->showForm();
+            if (row.readsFirst) {
+                for (QWidget* w : editables()) EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+            }
             pokeEverything();
             if (!asked.empty()) fake.port()->deliver(replyTo(asked.front()));
             EXPECT_TRUE(fake.wire.entries().empty());

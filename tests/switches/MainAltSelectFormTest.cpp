@@ -322,12 +322,12 @@ TEST_F(MainAltWindow, AfterARefusalOrALostPortNoPickOrLineChangesARow) {
         EXPECT_EQ(fake.boxes[0].text, QString::fromLatin1(row.box));
         EXPECT_FALSE(form->formVisible());
 
-        // Shown again only to reach its controls: a press, a pick and a line
-        // are taken by nothing. The picked list shows its entry, as any list
-        // does; the rest stays as it was.
-        auto expected = rows();
-        expected[0].second[1] = "Input A";
+        // Shown again only to reach its controls: they are disabled, and a
+        // press, a pick and a line are taken by nothing.
+        const auto expected = rows();
         form->showForm();
+        EXPECT_FALSE(form->box(1, 4)->isEnabled());
+        EXPECT_FALSE(form->list(1, 1)->isEnabled());
         drive::click(form->box(1, 4));
         drive::pick(form->list(1, 1), 1);
         deliver("[0506020F\r");
