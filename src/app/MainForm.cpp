@@ -4,7 +4,6 @@
 #include "forms/FormCatalog.h"
 #include "forms/Pictures.h"
 #include "link/ComPortSelectionForm.h"
-#include "link/ConsoleLink.h"
 #include "link/ModuleVariables.h"
 #include "platform/Services.h"
 

@@ -33,6 +33,8 @@ public:
     // Console" and a new COM port show it with ChildForm::showToStartOver.
     static constexpr const char* kConsoleSelectionItem = "mnuSelectConsole";
     static constexpr const char* kDesignCaption = "Quorvanta-K Control Software";
+    // The caption while no console answers under the chosen ID.
+    static constexpr const char* kLinkLostCaption = "Quorvanta-K";
 
     // The sets of menu controls that the link's events switch, each in the
     // order it is switched.

@@ -10,7 +10,6 @@ namespace qk {
 
 const char* const kPortNotAvailable = "PC Comm Port Not Available";
 const char* const kIncorrectCommunication = "Incorrect Communication With Console";
-const char* const kLinkLostCaption = "Quorvanta-K";
 
 ConsoleLink::ConsoleLink(ChildForm* window, RefusalForm refusal)
     : window_(window), refusal_(refusal), port_(platform::services().serial->create()) {

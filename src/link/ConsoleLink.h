@@ -95,6 +95,5 @@ private:
 
 extern const char* const kPortNotAvailable;       // "PC Comm Port Not Available"
 extern const char* const kIncorrectCommunication; // "Incorrect Communication With Console"
-extern const char* const kLinkLostCaption;        // "Quorvanta-K"
 
 }  // namespace qk

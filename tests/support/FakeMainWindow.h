@@ -6,7 +6,6 @@
 #include "app/MainForm.h"
 #include "forms/MainWindowHooks.h"
 #include "link/ComPortSelectionForm.h"
-#include "link/ConsoleLink.h"
 
 #include <QHash>
 #include <QStringList>
@@ -32,14 +31,14 @@ public:
     }
     void linkLost() override {
         setMenusEnabled(MenuSet::LinkLoss, false);
-        setMainCaption(QString::fromLatin1(qk::kLinkLostCaption));
+        setMainCaption(QString::fromLatin1(qk::MainForm::kLinkLostCaption));
     }
     void comPortChanged() override {
         events << QStringLiteral("restart console selection");
         linkLost();
         setMenuEnabled(QString::fromLatin1(qk::kComPortMenuItem), true);
     }
-    void consoleIdChangeSent() override { setMainCaption(QString::fromLatin1(qk::kLinkLostCaption)); }
+    void consoleIdChangeSent() override { setMainCaption(QString::fromLatin1(qk::MainForm::kLinkLostCaption)); }
     void consoleIdChangeAnswered(const QString& text) override { setMainCaption(text); }
     void consoleIdChangeEnded(bool consoleIdentified) override {
         if (consoleIdentified) setMenusEnabled(MenuSet::ConsoleIdChangeEnded, true);
