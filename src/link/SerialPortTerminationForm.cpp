@@ -24,7 +24,7 @@ SerialPortTerminationForm::SerialPortTerminationForm(QWidget* parent) : ConsoleF
     label->setObjectName(QStringLiteral("Label1"));
     platform::placeTwips(label, 360, 120, 4095, 375);
 
-    const auto press = [this] { return boxesTakeEdits(); };
+    const auto press = [this] { return takesEdits(check1_); };
     const auto release = [this] { boxReleased(); };
     check1_ = new platform::MouseOnlyCheckBox(press, release, this);
     check1_->setText(QStringLiteral("Main Serial Port"));
@@ -41,10 +41,8 @@ SerialPortTerminationForm::SerialPortTerminationForm(QWidget* parent) : ConsoleF
     link_.setReceiveEndHandler([] { platform::restoreDefaultPointer(); });
 }
 
-bool SerialPortTerminationForm::boxesTakeEdits() const { return takesEdits(check1_) && link_.portOpen(); }
-
 void SerialPortTerminationForm::boxReleased() {
-    if (!boxesTakeEdits()) return;
+    if (!takesEdits(check1_)) return;
     const bool main = check1_->isChecked();
     const bool aux = check2_->isChecked();
     const QString flags = !main && !aux  ? QStringLiteral("00")

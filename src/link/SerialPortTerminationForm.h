@@ -17,9 +17,6 @@ public:
     QCheckBox* auxiliaryPort() const { return check2_; }
 
 private:
-    // The boxes take a click only once the console's setting has been read
-    // into them, and look disabled until then.
-    bool boxesTakeEdits() const;
     // The MouseUp handler of both boxes: writes the flags the boxes show.
     void boxReleased();
     void onReply(const ReplyLine& line) override;
