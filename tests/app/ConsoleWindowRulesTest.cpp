@@ -365,7 +365,9 @@ TEST_F(ConsoleWindowRules, UnloadRestoresThePointerEnablesTheItemAndClosesThePor
             if (read) answerReads();
             EXPECT_EQ(fake.openPortCount(), 1);
             fake.pointerHistory.clear();
+            fake.wire.clear();
             form->unload();
+            EXPECT_TRUE(fake.wire.entries().empty());
             EXPECT_TRUE(item.isEnabled());
             EXPECT_EQ(fake.pointerHistory, std::vector<bool>{false});  // restored, whatever it showed
             ASSERT_FALSE(fake.port()->calls().isEmpty());
@@ -398,6 +400,7 @@ TEST_F(ConsoleWindowRulesInTheMainWindow, ARefusalOrALostPortLeavesNoConsoleWind
             ASSERT_TRUE(main->clickMenu(item));
             qk::ChildForm* window = main->loadedForm(item);
             ASSERT_NE(window, nullptr);
+            EXPECT_FALSE(main->menuAction(item)->isEnabled());
             fake.boxes.clear();
             if (lost) {
                 fake.port()->loseDevice();
