@@ -1,4 +1,7 @@
 // The input trim windows (Form7 and Form12) against the serial double.
+// What every console window shares (a port that cannot be opened, a refusal or
+// a lost port, unread controls, keys, the unload) is in
+// tests/app/ConsoleWindowRulesTest.cpp.
 
 #include "FaderDrive.h"
 #include "FakeMainWindow.h"
