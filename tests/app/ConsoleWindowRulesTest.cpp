@@ -3,8 +3,9 @@
 // port, controls that take no edit before their register is read, boxes that
 // take no key, and the unload. Each window is made by the catalogue from its
 // menu item, as the main window makes it, and driven through its widgets
-// against the serial double; the menus a refusal or a lost port leaves are
-// checked once more through the main window itself.
+// against the serial double; the menus a refusal or a lost port leaves, and
+// the next command that unloads the hidden window, are checked once more
+// through the main window itself.
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
@@ -23,6 +24,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -146,18 +148,24 @@ protected:
                 out.push_back(w);
         return out;
     }
-    std::vector<QCheckBox*> boxes() const {
-        const QList<QCheckBox*> list = form->findChildren<QCheckBox*>();
-        return std::vector<QCheckBox*>(list.begin(), list.end());
-    }
-    std::vector<bool> checkedStates() const {
-        std::vector<bool> out;
-        for (QCheckBox* b : boxes()) out.push_back(b->isChecked());
+    // Every box's tick.
+    std::vector<int> ticks() const {
+        std::vector<int> out;
+        for (QCheckBox* b : form->findChildren<QCheckBox*>()) out.push_back(b->isChecked());
         return out;
     }
-    // A mouse click and the keys a user edits with, on every control.
-    void pokeEverything() {
-        for (QWidget* w : editables()) {
+    // What the controls show: every box's tick and every slider's position.
+    std::vector<int> shown() const {
+        std::vector<int> out = ticks();
+        for (QWidget* w : editables())
+            if (auto* s = qobject_cast<QAbstractSlider*>(w)) out.push_back(s->sliderPosition());
+        return out;
+    }
+    // A mouse click and the keys a user edits with, on each control; the boxes
+    // first, so that a button finds them as the clicks left them.
+    static void poke(std::vector<QWidget*> controls) {
+        std::stable_partition(controls.begin(), controls.end(), [](QWidget* w) { return w->inherits("QCheckBox"); });
+        for (QWidget* w : controls) {
             if (auto* b = qobject_cast<QAbstractButton*>(w)) {
                 const QPoint at = b->inherits("QCheckBox") ? QPoint(6, b->height() / 2) : b->rect().center();
                 QTest::mouseClick(b, Qt::LeftButton, {}, at);
@@ -166,6 +174,23 @@ protected:
             }
             for (Qt::Key key : {Qt::Key_Space, Qt::Key_Up, Qt::Key_Down}) QTest::keyClick(w, key);
         }
+    }
+    void pokeEverything() { poke(editables()); }
+    // The boxes and buttons among `controls`, enabled by force and then
+    // poked: a box or button refuses an edit on its own, whatever it looks like.
+    static void pokeForcedEnabled(const std::vector<QWidget*>& controls) {
+        std::vector<QWidget*> buttons;
+        for (QWidget* w : controls)
+            if (qobject_cast<QAbstractButton*>(w)) buttons.push_back(w);
+        for (QWidget* w : buttons) w->setEnabled(true);
+        poke(buttons);
+        for (QWidget* w : buttons) w->setEnabled(false);
+    }
+    std::vector<QWidget*> disabledEditables() const {
+        std::vector<QWidget*> out;
+        for (QWidget* w : editables())
+            if (!w->isEnabled()) out.push_back(w);
+        return out;
     }
 
     static QStringList linkLossEvents() {
@@ -206,14 +231,16 @@ TEST_F(ConsoleWindowRules, APortThatCannotBeOpenedShowsTheBoxHidesTheWindowAndSe
 
         // Shown again, as the menu command may do: nothing takes an edit.
         form->showForm();
-        const std::vector<bool> before = checkedStates();
+        const std::vector<int> before = shown();
         if (row.readsFirst) {
             for (QWidget* w : editables()) EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
         }
+        const std::vector<bool> pointer = fake.pointerHistory;
         pokeEverything();
         EXPECT_TRUE(fake.wire.entries().empty());
+        EXPECT_EQ(fake.pointerHistory, pointer);  // no hourglass either
         if (row.readsFirst) {
-            EXPECT_EQ(checkedStates(), before);
+            EXPECT_EQ(shown(), before);
         }
     }
 }
@@ -239,7 +266,7 @@ TEST_F(ConsoleWindowRules, ARefusalOrALostPortLosesTheLinkAndNothingMoreIsSent) 
             const Entries asked = fake.wire.frames();
             answerReads();
             form->showForm();
-            const std::vector<bool> before = checkedStates();
+            const std::vector<int> before = ticks();
             fake.wire.clear();
             main.events.clear();
             fake.setHourglass(true);
@@ -260,7 +287,7 @@ TEST_F(ConsoleWindowRules, ARefusalOrALostPortLosesTheLinkAndNothingMoreIsSent) 
             EXPECT_EQ(fake.openPortCount(), 0);
             EXPECT_EQ(main.events, linkLossEvents());
             EXPECT_FALSE(item.isEnabled());  // until the unload
-            EXPECT_EQ(checkedStates(), before);
+            EXPECT_EQ(ticks(), before);
 
             // Shown again only to reach its controls: those that waited for a
             // register look disabled again, and a click, a key and a reply are
@@ -272,7 +299,7 @@ TEST_F(ConsoleWindowRules, ARefusalOrALostPortLosesTheLinkAndNothingMoreIsSent) 
             pokeEverything();
             if (!asked.empty()) fake.port()->deliver(replyTo(asked.front()));
             EXPECT_TRUE(fake.wire.entries().empty());
-            EXPECT_EQ(checkedStates(), before);
+            EXPECT_EQ(ticks(), before);
             EXPECT_EQ(fake.boxes.size(), 1u);
             form->unload();
             EXPECT_TRUE(item.isEnabled());
@@ -289,10 +316,20 @@ TEST_F(ConsoleWindowRules, ControlsTakeNoEditUntilTheirRegisterHasBeenRead) {
         ASSERT_FALSE(asked.empty());
         ASSERT_FALSE(editables().empty());
         for (QWidget* w : editables()) EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
-        const std::vector<bool> before = checkedStates();
+        const std::vector<int> before = shown();
         pokeEverything();
+        pokeForcedEnabled(editables());
         EXPECT_EQ(fake.wire.entries(), asked);
-        EXPECT_EQ(checkedStates(), before);
+        EXPECT_EQ(shown(), before);
+
+        // The first reply opens its own controls; the others still take no edit.
+        fake.port()->deliver(replyTo(fake.wire.frames().front()));
+        const Entries sent = fake.wire.entries();
+        const std::vector<int> afterReply = shown();
+        poke(disabledEditables());
+        pokeForcedEnabled(disabledEditables());
+        EXPECT_EQ(fake.wire.entries(), sent);
+        EXPECT_EQ(shown(), afterReply);
 
         answerReads();
         for (QWidget* w : editables()) EXPECT_TRUE(w->isEnabled()) << w->metaObject()->className();
@@ -307,7 +344,7 @@ TEST_F(ConsoleWindowRules, BoxesAndButtonsTakeNoKeyboardToggle) {
         SCOPED_TRACE(row.menuItem);
         fake.wire.clear();
         fake.boxes.clear();
-        const std::vector<bool> before = checkedStates();
+        const std::vector<int> before = shown();
         for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
             if (row.keyedButton && button->text() == QLatin1String(row.keyedButton)) continue;
             SCOPED_TRACE(button->text().toStdString());
@@ -316,7 +353,7 @@ TEST_F(ConsoleWindowRules, BoxesAndButtonsTakeNoKeyboardToggle) {
             for (Qt::Key key : {Qt::Key_Space, Qt::Key_Select, Qt::Key_Return, Qt::Key_Plus, Qt::Key_Minus})
                 QTest::keyClick(button, key);
         }
-        EXPECT_EQ(checkedStates(), before);
+        EXPECT_EQ(shown(), before);
         EXPECT_TRUE(fake.wire.entries().empty());
         EXPECT_TRUE(fake.boxes.empty());
     }
@@ -328,12 +365,15 @@ TEST_F(ConsoleWindowRules, UnloadRestoresThePointerEnablesTheItemAndClosesThePor
             SCOPED_TRACE(std::string(row.menuItem) + (read ? ", read" : ", unread"));
             openRow(row);
             EXPECT_FALSE(item.isEnabled());
-            EXPECT_EQ(fake.hourglass(), row.hourglassAtLoad);
+            EXPECT_EQ(fake.pointerHistory, row.hourglassAtLoad ? std::vector<bool>{true} : std::vector<bool>{});
             if (read) answerReads();
             EXPECT_EQ(fake.openPortCount(), 1);
+            fake.pointerHistory.clear();
+            fake.wire.clear();
             form->unload();
+            EXPECT_TRUE(fake.wire.entries().empty());
             EXPECT_TRUE(item.isEnabled());
-            EXPECT_FALSE(fake.hourglass());
+            EXPECT_EQ(fake.pointerHistory, std::vector<bool>{false});  // restored, whatever it showed
             ASSERT_FALSE(fake.port()->calls().isEmpty());
             EXPECT_EQ(fake.port()->calls().back(), "PortOpen=False");
             EXPECT_EQ(fake.openPortCount(), 0);
@@ -352,26 +392,31 @@ protected:
 
 }  // namespace
 
-TEST_F(ConsoleWindowRulesInTheMainWindow, ARefusalOrALostPortLeavesNoConsoleWindowToOpen) {
+TEST_F(ConsoleWindowRulesInTheMainWindow, ARefusalOrALostPortLeavesNoConsoleWindowToOpenUntilTheNextCommand) {
+    const QStringList& linkLoss = qk::MainForm::menuSet(qk::MainForm::MenuSet::LinkLoss);
     for (const WindowRow& row : consoleWindows())
         for (bool lost : {false, true}) {
             SCOPED_TRACE(std::string(row.menuItem) + (lost ? ", lost port" : ", refusal"));
-            // The window before unloaded (by opening the about window), and
-            // the console identified again.
-            ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuAbout")));
-            for (const QString& name : qk::MainForm::menuSet(qk::MainForm::MenuSet::ConsoleMenus) + qk::MainForm::menuSet(qk::MainForm::MenuSet::LinkLoss)) main->setMenuEnabled(name, true);
+            // The console identified again after the window before.
+            for (const QString& name : qk::MainForm::menuSet(qk::MainForm::MenuSet::ConsoleMenus) + linkLoss)
+                main->setMenuEnabled(name, true);
             const QString item = QString::fromLatin1(row.menuItem);
             ASSERT_TRUE(main->clickMenu(item));
             qk::ChildForm* window = main->loadedForm(item);
             ASSERT_NE(window, nullptr);
+            EXPECT_FALSE(main->menuAction(item)->isEnabled());
+            fake.boxes.clear();
             if (lost) {
                 fake.port()->loseDevice();
             } else {
                 fake.port()->deliver("[05");
                 fake.port()->deliver("NAK");
             }
+            ASSERT_EQ(fake.boxes.size(), 1u);
+            EXPECT_EQ(fake.boxes[0].text,
+                      lost ? "PC Comm Port Not Available" : "Incorrect Communication With Console");
             EXPECT_EQ(main->caption(), QStringLiteral("Quorvanta-K"));
-            for (const QString& name : qk::MainForm::menuSet(qk::MainForm::MenuSet::LinkLoss))
+            for (const QString& name : linkLoss)
                 EXPECT_FALSE(main->menuAction(name)->isEnabled()) << name.toStdString();
             for (const WindowRow& other : consoleWindows())
                 EXPECT_FALSE(main->menuReachable(QString::fromLatin1(other.menuItem))) << other.menuItem;
@@ -379,5 +424,14 @@ TEST_F(ConsoleWindowRulesInTheMainWindow, ARefusalOrALostPortLeavesNoConsoleWind
             EXPECT_EQ(fake.openPortCount(), 0);
             EXPECT_EQ(main->loadedForm(item), window);  // still loaded, hidden
             EXPECT_FALSE(window->formVisible());
+
+            // The next command unloads it, which gives its own item back, even
+            // one the lost link disabled.
+            ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuAbout")));
+            EXPECT_EQ(main->loadedForm(item), nullptr);
+            EXPECT_TRUE(main->menuAction(item)->isEnabled());
+            if (linkLoss.contains(item)) {
+                EXPECT_TRUE(main->menuReachable(item));
+            }
         }
 }

@@ -46,16 +46,6 @@ TEST_F(RoutingWindowsTest, EachCommandLoadsItsOwnInstanceAndOnlyOneIsLoaded) {
     EXPECT_THAT(fake.wire.entries(), ElementsAre("[01080A01<CR>"));
 }
 
-TEST_F(RoutingWindowsTest, ARefusalLeavesTheWindowHiddenUntilTheNextCommandUnloadsIt) {
-    ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuUtil1Main")));
-    fake.port()->deliver("NAK");
-    EXPECT_EQ(main->caption(), QStringLiteral("Quorvanta-K"));
-    EXPECT_FALSE(main->menuReachable(QStringLiteral("mnuUtil2Main")));
-    EXPECT_EQ(fake.openPortCount(), 0);
-    main->close();
-    EXPECT_TRUE(main->loadedForms().isEmpty());
-}
-
 TEST_F(RoutingWindowsTest, AtTheStartSizeTheAreaScrollsToTheAllColumn) {
     QMdiArea* area = main->mdiArea();
     ASSERT_EQ(area->size(), QSize(1192, 861));

@@ -59,7 +59,7 @@ const std::pair<bool, bool> kNone{false, false}, kA{true, false}, kB{false, true
 
 }  // namespace
 
-// ---- the window, its load and unload ------------------------------------------
+// ---- the window and its load --------------------------------------------------
 
 TEST_F(CueWindow, OpensFromItsMenuItemAndAsksForChannelOne) {
     form = fromCatalogue("mnucueEx");
@@ -76,19 +76,9 @@ TEST_F(CueWindow, OpensFromItsMenuItemAndAsksForChannelOne) {
         fake.wire.clear();
         open(c.id);
         EXPECT_EQ(fake.wire.entries(), Entries{c.request});  // no pause before it
-        EXPECT_TRUE(fake.hourglass());
-        EXPECT_FALSE(item.isEnabled());
         EXPECT_EQ(form->pos(), QPoint(0, 0));
-        for (int i = 0; i < 48; ++i) {
-            EXPECT_FALSE(form->box(i)->isChecked()) << i;
-            EXPECT_FALSE(form->box(i)->isEnabled()) << i;
-        }
+        for (int i = 0; i < 48; ++i) EXPECT_FALSE(form->box(i)->isChecked()) << i;
     }
-    form->unload();
-    EXPECT_FALSE(fake.hourglass());
-    EXPECT_TRUE(item.isEnabled());
-    EXPECT_FALSE(form->link().portOpen());
-    form.reset();
 }
 
 TEST_F(CueWindow, LayoutFollowsTheDesignAndScalesWithTheWindow) {
@@ -265,24 +255,15 @@ TEST_F(CueWindow, EveryReleaseWritesWhatThePairThenShows) {
     EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[05050308<CR>"}));
 }
 
-TEST_F(CueWindow, OnlyChannelsAlreadyReadTakeEditsAndNeverFromTheKeyboard) {
+TEST_F(CueWindow, AChannelTakesEditsAsSoonAsItIsReadWhileTheWalkGoesOn) {
     open();
     reply(1, "00");
     fake.wire.clear();
+    EXPECT_TRUE(form->box(0)->isEnabled());
+    EXPECT_TRUE(form->box(1)->isEnabled());
     EXPECT_FALSE(form->box(2)->isEnabled());
-    click(form->box(2));
-    EXPECT_EQ(pair(2), kNone);
-    EXPECT_TRUE(fake.wire.entries().empty());
-
     click(form->box(1));
     EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[05050108<CR>"}));
-
-    fake.wire.clear();
-    EXPECT_EQ(form->box(0)->focusPolicy(), Qt::NoFocus);
-    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Select, Qt::Key_Return, Qt::Key_Plus, Qt::Key_Minus})
-        QTest::keyClick(form->box(0), key);
-    EXPECT_EQ(pair(1), kB);
-    EXPECT_TRUE(fake.wire.entries().empty());
 }
 
 // ---- against the simulator ------------------------------------------------------

@@ -105,7 +105,7 @@ const std::vector<bool> kAll(10, true);
 
 }  // namespace
 
-// ---- the window, its load and unload ------------------------------------------
+// ---- the window and its load --------------------------------------------------
 
 TEST_F(FactoryWindow, OpensFromItsMenuItemWithTenBoxesAndSendsNothing) {
     form = fromCatalogue("mnuFactoryPresets");
@@ -117,8 +117,6 @@ TEST_F(FactoryWindow, OpensFromItsMenuItemWithTenBoxesAndSendsNothing) {
 
     open();
     EXPECT_TRUE(fake.wire.entries().empty());
-    EXPECT_TRUE(fake.pointerHistory.empty());
-    EXPECT_FALSE(item.isEnabled());
     EXPECT_EQ(form->pos(), QPoint(0, 0));
     EXPECT_EQ(checked(), std::vector<bool>(10, false));
     EXPECT_EQ(enabled(), kAll);
@@ -141,26 +139,6 @@ TEST_F(FactoryWindow, OpensFromItsMenuItemWithTenBoxesAndSendsNothing) {
         EXPECT_TRUE(form->box(i)->font().bold());
     }
     EXPECT_EQ(form->proceedButton()->geometry(), platform::twipsRect(1920, 3000, 1815, 855));
-
-    form->unload();
-    EXPECT_TRUE(item.isEnabled());
-    EXPECT_FALSE(form->link().portOpen());
-    EXPECT_EQ(fake.pointerHistory, std::vector<bool>{false});
-}
-
-TEST_F(FactoryWindow, PortThatCannotOpenLeavesTheItemAndProceedSendsNothing) {
-    fake.failingPorts = {1};
-    open();
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
-    EXPECT_TRUE(fake.pointerHistory.empty());
-    EXPECT_TRUE(item.isEnabled());
-    EXPECT_EQ(main.comPortLoads, 1);
-    form->show();
-    tick({0, 9});
-    proceed();
-    EXPECT_TRUE(fake.wire.entries().empty());
-    EXPECT_TRUE(fake.pointerHistory.empty());
 }
 
 // ---- the factory sequence ------------------------------------------------------

@@ -1,4 +1,7 @@
 // The input trim windows (Form7 and Form12) against the serial double.
+// What every console window shares (a port that cannot be opened, a refusal or
+// a lost port, unread controls, keys, the unload) is in
+// tests/app/ConsoleWindowRulesTest.cpp.
 
 #include "FaderDrive.h"
 #include "FakeMainWindow.h"
@@ -84,7 +87,7 @@ protected:
 
 // ---- opening ------------------------------------------------------------------------
 
-TEST_F(TrimWindow, EachItemOpensItsInstanceAskingForItsFirstRegisterWithNoStripTakingEdits) {
+TEST_F(TrimWindow, EachItemOpensItsInstanceAskingForItsFirstRegisterWithFadersAtTheBottom) {
     const struct {
         int which, console;
         const char* name;
@@ -98,28 +101,15 @@ TEST_F(TrimWindow, EachItemOpensItsInstanceAskingForItsFirstRegisterWithNoStripT
     for (const auto& row : table) {
         SCOPED_TRACE(row.firstRequest);
         fake.wire.clear();
-        fake.pointerHistory.clear();
-        item.setEnabled(true);
         openTrims(row.which, row.console);
         EXPECT_EQ(form->objectName().toStdString(), row.name);
         EXPECT_EQ(form->windowTitle().toStdString(), row.caption);
         EXPECT_EQ(fake.wire.entries(), Entries{row.firstRequest});
-        EXPECT_EQ(fake.pointerHistory, std::vector<bool>{true});
-        EXPECT_FALSE(item.isEnabled());
         ASSERT_EQ(form->stripCount(), 48);
         for (int k = 0; k < 48; ++k) {
             EXPECT_EQ(position(k), 255) << k;
-            EXPECT_FALSE(fader(k)->isEnabled()) << k;
             EXPECT_EQ(text(k), "") << k;
         }
-        drive::clickPart(fader(3), drive::kUpArrow);
-        QTest::keyClick(fader(27), Qt::Key_Up);
-        EXPECT_EQ(position(3), 255);
-        EXPECT_EQ(position(27), 255);
-        EXPECT_EQ(fake.wire.entries(), Entries{row.firstRequest});
-        close();
-        EXPECT_TRUE(item.isEnabled());
-        EXPECT_EQ(fake.openPortCount(), 0);
     }
 }
 
@@ -347,14 +337,13 @@ TEST_F(TrimWindow, ADragWritesBothSidesAsTheyStandOncePerTickUntilARefusal) {
     fake.wire.clear();
     deliver("NA");
     deliver("K");
+    ASSERT_EQ(fake.boxes.size(), 1u);  // the link has ended
     EXPECT_FALSE(form->writeThrottleTimer().isActive());
-    EXPECT_FALSE(form->formVisible());
     drag.moveBy(-4);
     drag.release();
     QTest::keyClick(fader(4), Qt::Key_Up);
     EXPECT_TRUE(fake.wire.entries().empty());
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(fake.boxes[0].text, QStringLiteral("Incorrect Communication With Console"));
+    EXPECT_EQ(fake.boxes.size(), 1u);
 }
 
 // ---- layout --------------------------------------------------------------------------

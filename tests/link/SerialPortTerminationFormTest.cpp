@@ -1,6 +1,5 @@
 // SerialPortTerminationForm (Form10) with the serial double: the read at
-// load, the write on a mouse release, the read-back, the pointer and the
-// refusal.
+// load, the write on a mouse release, the read-back and the pointer.
 // What every console window shares (a port that cannot be opened, a refusal or
 // a lost port, unread controls, keys, the unload) is in
 // tests/app/ConsoleWindowRulesTest.cpp.
@@ -40,7 +39,7 @@ protected:
     fakes::FakeMainWindow main;
 };
 
-TEST_F(SerialPortTerminationFormTest, LoadShowsTheHourglassReadsTheFlagsAndDisablesItsItem) {
+TEST_F(SerialPortTerminationFormTest, LoadAsksForTheFlagsWithBothBoxesClear) {
     const struct {
         int id;
         const char* frame;
@@ -49,18 +48,12 @@ TEST_F(SerialPortTerminationFormTest, LoadShowsTheHourglassReadsTheFlagsAndDisab
         fake.wire.clear();
         open(c.id);
         EXPECT_EQ(fake.wire.entries(), Entries{c.frame});
-        EXPECT_TRUE(fake.hourglass());
-        EXPECT_FALSE(item.isEnabled());
         EXPECT_EQ(boxes(), std::make_pair(false, false));
         EXPECT_EQ(form->pos(), QPoint(0, 0));
     }
     EXPECT_EQ(form->windowTitle(), "Serial Port Termination");
     EXPECT_EQ(form->mainPort()->text(), "Main Serial Port");
     EXPECT_EQ(form->auxiliaryPort()->text(), "Auxiliary Serial Port");
-    form->unload();
-    EXPECT_FALSE(fake.hourglass());
-    EXPECT_TRUE(item.isEnabled());
-    EXPECT_FALSE(form->link().portOpen());
 }
 
 TEST_F(SerialPortTerminationFormTest, TheReadBackSetsBothBoxesExactlyAndWritesNothing) {
@@ -142,27 +135,17 @@ TEST_F(SerialPortTerminationFormTest, ConsoleTwoHundredBothTicked) {
     EXPECT_EQ(fake.wire.frames(), Entries{"[C80B03<CR>"});
 }
 
-TEST_F(SerialPortTerminationFormTest, TheBoxesTakeNoEditBeforeTheReadBackNorFromTheKeyboard) {
+// Flags outside 00 to 03 are no reading: neither box opens, and one that
+// looks enabled still takes no edit.
+TEST_F(SerialPortTerminationFormTest, FlagsOutOfRangeOpenNeitherBox) {
     open(5);
     fake.wire.clear();
+    fake.port()->deliver("[050B04\r");
     EXPECT_FALSE(form->mainPort()->isEnabled());
     EXPECT_FALSE(form->auxiliaryPort()->isEnabled());
-    drive::click(form->mainPort());
-    EXPECT_EQ(boxes(), std::make_pair(false, false));
-    fake.port()->deliver("[050B04\r");
-    EXPECT_FALSE(form->auxiliaryPort()->isEnabled());
-    // Looking enabled is not what lets an edit through.
     form->auxiliaryPort()->setEnabled(true);
     drive::click(form->auxiliaryPort());
     EXPECT_EQ(boxes(), std::make_pair(false, false));
-    EXPECT_TRUE(fake.wire.entries().empty());
-
-    fake.port()->deliver("[050B01\r");
-    EXPECT_TRUE(form->mainPort()->isEnabled());
-    EXPECT_TRUE(form->auxiliaryPort()->isEnabled());
-    form->auxiliaryPort()->setFocus();
-    QTest::keyClick(form->auxiliaryPort(), Qt::Key_Space);
-    EXPECT_EQ(boxes(), std::make_pair(true, false));
     EXPECT_TRUE(fake.wire.entries().empty());
 }
 

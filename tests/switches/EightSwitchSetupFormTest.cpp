@@ -119,20 +119,13 @@ TEST_F(EightSwitchSetupFormTest, LoadShowsEverySwitchPushOnPushOffAndReadsTheReg
     for (const auto& c : cases) {
         SCOPED_TRACE(c.id);
         fake.wire.clear();
-        item.setEnabled(true);
         open(c.id);
         EXPECT_EQ(fake.wire.entries(), Entries{c.request});
-        EXPECT_TRUE(fake.hourglass());
-        EXPECT_FALSE(item.isEnabled());
         EXPECT_EQ(form->pos(), QPoint(0, 0));
         EXPECT_EQ(types(), "PPPPPPPP");
         EXPECT_EQ(grouping(), "00000");
         EXPECT_EQ(frames(), "00");
     }
-    form->unload();
-    EXPECT_FALSE(fake.hourglass());
-    EXPECT_TRUE(item.isEnabled());
-    EXPECT_FALSE(form->link().portOpen());
 }
 
 // ---- read-back -----------------------------------------------------------------
