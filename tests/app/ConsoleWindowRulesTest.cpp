@@ -266,7 +266,7 @@ TEST_F(ConsoleWindowRules, ARefusalOrALostPortLosesTheLinkAndNothingMoreIsSent) 
             const Entries asked = fake.wire.frames();
             answerReads();
             form->showForm();
-            const std::vector<int> before = ticks();
+            const std::vector<int> before = shown();
             fake.wire.clear();
             main.events.clear();
             fake.setHourglass(true);
@@ -287,7 +287,7 @@ TEST_F(ConsoleWindowRules, ARefusalOrALostPortLosesTheLinkAndNothingMoreIsSent) 
             EXPECT_EQ(fake.openPortCount(), 0);
             EXPECT_EQ(main.events, linkLossEvents());
             EXPECT_FALSE(item.isEnabled());  // until the unload
-            EXPECT_EQ(ticks(), before);
+            EXPECT_EQ(shown(), before);
 
             // Shown again only to reach its controls: those that waited for a
             // register look disabled again, and a click, a key and a reply are
@@ -299,7 +299,7 @@ TEST_F(ConsoleWindowRules, ARefusalOrALostPortLosesTheLinkAndNothingMoreIsSent) 
             pokeEverything();
             if (!asked.empty()) fake.port()->deliver(replyTo(asked.front()));
             EXPECT_TRUE(fake.wire.entries().empty());
-            EXPECT_EQ(ticks(), before);
+            EXPECT_EQ(shown(), before);
             EXPECT_EQ(fake.boxes.size(), 1u);
             form->unload();
             EXPECT_TRUE(item.isEnabled());
