@@ -172,7 +172,8 @@ void MainAltSelectForm::chkMainAltMouseUp(int bus, int k) {
     link_.sendEdit(ConsoleFrame(Command::MainAltSwitchSelect, {UtilityBusCode(bus)}, HexByte(mask)));
 }
 
-// The whole register as the four lists show it, whichever of them was picked.
+// The whole register as the four lists show it, whichever of them was picked
+// (the four wait for the one register).
 void MainAltSelectForm::WriteChannelCondition(int bus) {
     if (!takesEdits(list(bus, 0))) return;
     link_.pause();
