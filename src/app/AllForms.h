@@ -1,6 +1,6 @@
 #pragma once
 // Every window that a menu command opens, registered with the window catalogue
-// (link/FormCatalog.h). The program calls this once at start-up, before the
+// (forms/FormCatalog.h). The program calls this once at start-up, before the
 // main window is created.
 
 namespace qk {

@@ -94,7 +94,7 @@ MainForm::~MainForm() {
 
 // ---- menus -----------------------------------------------------------------
 
-const QStringList& MainForm::menuSet(MenuSet set) {
+const QStringList& MainWindowAnswers::menuSet(MenuSet set) {
     static const QStringList consoleMenus{QStringLiteral("mnuUtilBusBusses"), QStringLiteral("mnuEightPosSws"),
                                           QStringLiteral("mnuChannelSets"), QStringLiteral("mnuOutputLevels"),
                                           QStringLiteral("mnucommunicate")};
@@ -232,8 +232,32 @@ void MainForm::setMenuEnabled(const QString& controlName, bool enabled) {
     if (QAction* a = menuAction(controlName)) a->setEnabled(enabled);
 }
 
-void MainForm::setMenusEnabled(MenuSet set, bool enabled) {
+void MainWindowAnswers::setMenusEnabled(MenuSet set, bool enabled) {
     for (const QString& name : menuSet(set)) setMenuEnabled(name, enabled);
+}
+
+void MainWindowAnswers::consoleIdentified(const QString& caption) {
+    setMainCaption(caption);
+    setMenusEnabled(MenuSet::ConsoleIdentified, true);
+}
+
+void MainWindowAnswers::linkLost() {
+    setMenusEnabled(MenuSet::LinkLoss, false);
+    setMainCaption(QString::fromLatin1(kLinkLostCaption));
+}
+
+void MainWindowAnswers::comPortChanged() {
+    restartConsoleSelection();
+    linkLost();
+    setMenuEnabled(QString::fromLatin1(kComPortMenuItem), true);
+}
+
+void MainWindowAnswers::consoleIdChangeSent() { setMainCaption(QString::fromLatin1(kLinkLostCaption)); }
+
+void MainWindowAnswers::consoleIdChangeAnswered(const QString& caption) { setMainCaption(caption); }
+
+void MainWindowAnswers::consoleIdChangeEnded(bool consoleIdentified) {
+    if (consoleIdentified) setMenusEnabled(MenuSet::ConsoleIdChangeEnded, true);
 }
 
 void MainForm::portFailedToOpen() {
@@ -241,29 +265,7 @@ void MainForm::portFailedToOpen() {
     if (ChildForm* form = loadWindow(*command)) form->showForm();
 }
 
-void MainForm::consoleIdentified(const QString& caption) {
-    setMainCaption(caption);
-    setMenusEnabled(MenuSet::ConsoleIdentified, true);
-}
-
-void MainForm::linkLost() {
-    setMenusEnabled(MenuSet::LinkLoss, false);
-    setMainCaption(QString::fromLatin1(kLinkLostCaption));
-}
-
-void MainForm::comPortChanged() {
-    showConsoleSelection(true);
-    linkLost();
-    setMenuEnabled(QString::fromLatin1(kComPortMenuItem), true);
-}
-
-void MainForm::consoleIdChangeSent() { setMainCaption(QString::fromLatin1(kLinkLostCaption)); }
-
-void MainForm::consoleIdChangeAnswered(const QString& caption) { setMainCaption(caption); }
-
-void MainForm::consoleIdChangeEnded(bool consoleIdentified) {
-    if (consoleIdentified) setMenusEnabled(MenuSet::ConsoleIdChangeEnded, true);
-}
+void MainForm::restartConsoleSelection() { showConsoleSelection(true); }
 
 // ---- the table of windows ---------------------------------------------------
 

@@ -3,7 +3,7 @@
 // area holding every other window, the menu tree, the title bar, and the
 // window switching (ShowOnlyForm, OwnMenuItem).
 //
-// Windows are plugged in through the catalogue (link/FormCatalog.h) under the
+// Windows are plugged in through the catalogue (forms/FormCatalog.h) under the
 // control name of the menu item whose command opens them. A command whose
 // window is not registered opens nothing and changes nothing.
 
@@ -26,13 +26,11 @@ namespace qk {
 
 class ChildForm;
 
-class MainForm : public QMainWindow, public MainWindowHooks {
-    Q_OBJECT
+// What the main window does when a window tells it what happened, written
+// once in terms of its caption, its menu controls and the console selection
+// window. MainForm supplies those; a test double records them.
+class MainWindowAnswers : public MainWindowHooks {
 public:
-    // The catalogue name of ConsoleSelectionForm (Form1). Start-up, "Select
-    // Console" and a new COM port show it with ChildForm::showToStartOver.
-    static constexpr const char* kConsoleSelectionItem = "mnuSelectConsole";
-    static constexpr const char* kDesignCaption = "Quorvanta-K Control Software";
     // The caption while no console answers under the chosen ID.
     static constexpr const char* kLinkLostCaption = "Quorvanta-K";
 
@@ -46,6 +44,37 @@ public:
         ConsoleIdChangeEnded,  // what the console ID window enables when it closes identified
     };
     static const QStringList& menuSet(MenuSet set);
+
+    virtual void setMainCaption(const QString& caption) = 0;
+    virtual void setMenuEnabled(const QString& controlName, bool enabled) = 0;
+    void setMenusEnabled(MenuSet set, bool enabled);
+
+    // The caption; ConsoleIdentified enabled.
+    void consoleIdentified(const QString& caption) override;
+    // LinkLoss disabled; the caption "Quorvanta-K".
+    void linkLost() override;
+    // The console selection window shown again in the top left corner, then
+    // as linkLost, then "Select Com Port" enabled.
+    void comPortChanged() override;
+    // The caption "Quorvanta-K".
+    void consoleIdChangeSent() override;
+    // The caption.
+    void consoleIdChangeAnswered(const QString& caption) override;
+    // ConsoleIdChangeEnded enabled when the console is identified.
+    void consoleIdChangeEnded(bool consoleIdentified) override;
+
+protected:
+    // The console selection window brought back for a new COM port.
+    virtual void restartConsoleSelection() = 0;
+};
+
+class MainForm : public QMainWindow, public MainWindowAnswers {
+    Q_OBJECT
+public:
+    // The catalogue name of ConsoleSelectionForm (Form1). Start-up, "Select
+    // Console" and a new COM port show it with ChildForm::showToStartOver.
+    static constexpr const char* kConsoleSelectionItem = "mnuSelectConsole";
+    static constexpr const char* kDesignCaption = "Quorvanta-K Control Software";
 
     // The message box a command shows before its window.
     enum class CommandBox { None, EightSwitchWarning, FactoryPresetsReminder, MainAltReminder };
@@ -96,26 +125,11 @@ public:
     // Every loaded window, in ascending window number.
     QList<ChildForm*> loadedForms() const;
 
-    void setMainCaption(const QString& caption);
-    void setMenuEnabled(const QString& controlName, bool enabled);
-    void setMenusEnabled(MenuSet set, bool enabled);
+    void setMainCaption(const QString& caption) override;
+    void setMenuEnabled(const QString& controlName, bool enabled) override;
 
-    // MainWindowHooks
     // Loads and shows the COM port window.
     void portFailedToOpen() override;
-    // The caption; ConsoleIdentified enabled.
-    void consoleIdentified(const QString& caption) override;
-    // LinkLoss disabled; the caption "Quorvanta-K".
-    void linkLost() override;
-    // The console selection window shown again in the top left corner, then
-    // as linkLost, then "Select Com Port" enabled.
-    void comPortChanged() override;
-    // The caption "Quorvanta-K".
-    void consoleIdChangeSent() override;
-    // The caption.
-    void consoleIdChangeAnswered(const QString& caption) override;
-    // ConsoleIdChangeEnded enabled when the console is identified.
-    void consoleIdChangeEnded(bool consoleIdentified) override;
 
     // Window menu.
     void tileWindows();
@@ -124,6 +138,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void restartConsoleSelection() override;
 
 private:
     void buildMenus();

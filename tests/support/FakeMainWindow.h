@@ -1,11 +1,11 @@
 #pragma once
-// Stands in for the main window: answers each event as the main window does,
-// with its menu sets, and records its caption, the menu controls set and the
-// COM port window loads, in order.
+// Stands in for the main window: answers each event with the main window's own
+// answers (qk::MainWindowAnswers) and records what they do to it: its caption,
+// the menu controls set, the COM port window loads and the console selection
+// restarts, in order.
 
 #include "app/MainForm.h"
 #include "forms/MainWindowHooks.h"
-#include "link/ComPortSelectionForm.h"
 
 #include <QHash>
 #include <QStringList>
@@ -13,10 +13,8 @@
 
 namespace fakes {
 
-class FakeMainWindow : public qk::MainWindowHooks {
+class FakeMainWindow : public qk::MainWindowAnswers {
 public:
-    using MenuSet = qk::MainForm::MenuSet;
-
     FakeMainWindow() : previous_(qk::mainWindowHooks()) { qk::setMainWindowHooks(this); }
     ~FakeMainWindow() override { qk::setMainWindowHooks(previous_); }
 
@@ -25,23 +23,13 @@ public:
         events << QStringLiteral("load Form11");
         if (onComPortLoad) onComPortLoad();
     }
-    void consoleIdentified(const QString& text) override {
-        setMainCaption(text);
-        setMenusEnabled(MenuSet::ConsoleIdentified, true);
+    void setMainCaption(const QString& text) override {
+        caption = text;
+        events << QStringLiteral("caption ") + text;
     }
-    void linkLost() override {
-        setMenusEnabled(MenuSet::LinkLoss, false);
-        setMainCaption(QString::fromLatin1(qk::MainForm::kLinkLostCaption));
-    }
-    void comPortChanged() override {
-        events << QStringLiteral("restart console selection");
-        linkLost();
-        setMenuEnabled(QString::fromLatin1(qk::kComPortMenuItem), true);
-    }
-    void consoleIdChangeSent() override { setMainCaption(QString::fromLatin1(qk::MainForm::kLinkLostCaption)); }
-    void consoleIdChangeAnswered(const QString& text) override { setMainCaption(text); }
-    void consoleIdChangeEnded(bool consoleIdentified) override {
-        if (consoleIdentified) setMenusEnabled(MenuSet::ConsoleIdChangeEnded, true);
+    void setMenuEnabled(const QString& name, bool enabled) override {
+        menus[name] = enabled;
+        events << (enabled ? QStringLiteral("enable ") : QStringLiteral("disable ")) + name;
     }
 
     // Enabled unless something disabled it.
@@ -53,19 +41,10 @@ public:
     int comPortLoads = 0;
     std::function<void()> onComPortLoad;
 
-private:
-    void setMainCaption(const QString& text) {
-        caption = text;
-        events << QStringLiteral("caption ") + text;
-    }
-    void setMenuEnabled(const QString& name, bool enabled) {
-        menus[name] = enabled;
-        events << (enabled ? QStringLiteral("enable ") : QStringLiteral("disable ")) + name;
-    }
-    void setMenusEnabled(MenuSet set, bool enabled) {
-        for (const QString& name : qk::MainForm::menuSet(set)) setMenuEnabled(name, enabled);
-    }
+protected:
+    void restartConsoleSelection() override { events << QStringLiteral("restart console selection"); }
 
+private:
     qk::MainWindowHooks* previous_;
 };
 
