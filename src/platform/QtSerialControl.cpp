@@ -126,21 +126,50 @@ void QtSerialControl::raiseComm() {
 }
 
 void QtSerialControl::onError(QSerialPort::SerialPortError error) {
-    // Only a failure of an open port is a lost port; a failed opening is read
-    // through portOpen() by whoever tried it. A line that hangs up (its far
-    // end closed) reads as ended, which comes as a read error on every read
-    // notification while the port stays open; a removed device comes as a
-    // resource error.
+    // Only a failure of an open port can be a lost port; a failed opening is
+    // read through portOpen() by whoever tried it. A device that is gone (a
+    // line hung up, an adapter pulled) fails its reads, as a read error or a
+    // resource error. So does a read that merely found nothing: the port's
+    // read notification can come after its text was already taken in (peek()
+    // takes in what the driver holds), and the empty read is then reported
+    // with whatever error the thread saw last. Only a failure that the next
+    // read confirms is a lost port.
     if (error != QSerialPort::ResourceError && error != QSerialPort::PermissionError &&
         error != QSerialPort::ReadError)
         return;
     if (!port_.isOpen()) return;
+    if (confirming_) {
+        failedAgain_ = true;
+        return;
+    }
+    if (!deviceGone()) {
+        port_.clearError();
+        // The port stops watching for input after a resource error; setting
+        // its read buffer watches it again.
+        port_.setReadBufferSize(port_.readBufferSize());
+        return;
+    }
     port_.close();
     if (ModalGuard::active()) {
         ModalGuard::defer(this, 1, [this] { emit portLost(); });
         return;
     }
     emit portLost();
+}
+
+bool QtSerialControl::deviceGone() {
+    // What the reads raise waits, as at any time, for the handler that runs.
+    ModalGuard reading;
+    confirming_ = true;
+    failedAgain_ = false;
+    port_.clearError();
+    // Each wait takes in what the driver holds; one that finds nothing ends
+    // the check. A line that is gone reads as ready and fails again. The
+    // bound keeps a device that streams from holding us here.
+    for (int reads = 0; reads < 16 && port_.isOpen() && !failedAgain_; ++reads)
+        if (!port_.waitForReadyRead(0)) break;
+    confirming_ = false;
+    return failedAgain_ || !port_.isOpen();
 }
 
 std::unique_ptr<SerialControl> QtSerialFactory::create() {

@@ -28,9 +28,16 @@ public:
 private:
     void onReadyRead();
     void onError(QSerialPort::SerialPortError error);
+    // Whether the device behind the open port is gone: what it holds is taken
+    // in, and the read after the last of it fails again.
+    bool deviceGone();
     void raiseComm();
 
-    QSerialPort port_;
+    // A child of the control, so that what the port owns (its read
+    // notification) is among the control's children.
+    QSerialPort port_{this};
+    bool confirming_ = false;
+    bool failedAgain_ = false;
     int commPort_ = 1;
     int rThreshold_ = 0;
     QString settings_ = QStringLiteral("9600,N,8,1");

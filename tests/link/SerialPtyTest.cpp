@@ -14,8 +14,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QSocketNotifier>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <mutex>
 #include <pty.h>
@@ -179,7 +181,7 @@ TEST(SerialPtyTest, FramesArriveWholeAndPacedAndRepliesFormOneLine) {
     link.send(frames[0]);  // dropped, no error
 }
 
-TEST(SerialPtyTest, ARefusalThatCameDuringAPauseIsSeenBeforeTheNextWriteAndHandledAfterTheHandler) {
+TEST(SerialPtyTest, ARefusalThatCameBeforeAWriteIsSeenBeforeItAndHandledAfterTheHandler) {
     FarEnd far;
     ASSERT_TRUE(far.ok());
     chooseFarEnd(far);
@@ -188,21 +190,13 @@ TEST(SerialPtyTest, ARefusalThatCameDuringAPauseIsSeenBeforeTheNextWriteAndHandl
     fakes::RecordedBoxes boxes;
     ASSERT_TRUE(link.OpenConsolePort());
 
-    // The console refuses while the program sleeps in a pause: no turn of the
-    // event loop reads the answer in before the write that follows.
-    struct RefusingPauser : platform::Pauser {
-        FarEnd* far = nullptr;
-        bool arrived = false;
-        void pause(int) override {
-            far->write("NAK");
-            arrived = far->waitingAtProgram();
-        }
-    } pauser;
-    pauser.far = &far;
-    const platform::Services previous = platform::installServices(platform::Services{nullptr, &pauser, nullptr, nullptr});
+    // A handler pauses, then writes. The console refuses as the pause ends,
+    // after the pause's own turn of the event loop (which, with some event
+    // dispatchers, reads the port): nothing reads the answer in before the
+    // write but the write's own check.
     link.pause();
-    platform::installServices(previous);
-    ASSERT_TRUE(pauser.arrived);
+    far.write("NAK");
+    ASSERT_TRUE(far.waitingAtProgram());
 
     EXPECT_TRUE(link.refusalWaiting());
     link.sendEdit(ConsoleFrame(Command::Termination, {}, QStringLiteral("01")));
@@ -214,6 +208,79 @@ TEST(SerialPtyTest, ARefusalThatCameDuringAPauseIsSeenBeforeTheNextWriteAndHandl
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Incorrect Communication With Console")});
     EXPECT_FALSE(link.portOpen());
     EXPECT_TRUE(far.received().empty());
+}
+
+// The port's own read notification, delivered as the event loop delivers it
+// when it found the line ready at the start of its turn. A read that finds
+// nothing then reports whatever error the thread saw last: `staleErrno`.
+void notifyPortOfInput(platform::SerialControl& port, int staleErrno) {
+    auto* notification = port.findChild<QSocketNotifier*>();
+    ASSERT_NE(notification, nullptr);
+    ASSERT_EQ(notification->type(), QSocketNotifier::Read);
+    QEvent activated(QEvent::SockAct);
+    errno = staleErrno;
+    QCoreApplication::sendEvent(notification, &activated);
+}
+
+// Handles whatever the event loop has for the program until `done`, then
+// what is queued by then.
+bool settleUntil(const std::function<bool()>& done) {
+    const bool ok = waitFor(done);
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+    return ok;
+}
+
+TEST(SerialPtyTest, TextTakenInBeforeThePortsNotificationOfTheSameTurnIsNoLostPort) {
+    const struct {
+        const char* name;
+        int staleErrno;  // as a read error, and as a resource error
+    } errors[] = {{"read error", ENOTTY}, {"resource error", EAGAIN}};
+    const struct {
+        const char* text;
+        bool notifiedAfterReceive;  // the turn handles the receive event it raised first
+    } cases[] = {{"NAK", false}, {"[050B01\r", false}, {"[050B01\r", true}};
+    const QByteArray write = ConsoleFrame(Command::Termination, {}, QStringLiteral("01"));
+    for (const auto& error : errors)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(error.name) + ", " + c.text + (c.notifiedAfterReceive ? ", after" : ""));
+            FarEnd far;
+            ASSERT_TRUE(far.ok());
+            chooseFarEnd(far);
+            ChildForm window;
+            ConsoleLink link(&window, RefusalForm::Full);
+            fakes::RecordedBoxes boxes;
+            QStringList lines;
+            link.setLineHandler([&](const ReplyLine& line) { lines << line.text(); });
+            ASSERT_TRUE(link.OpenConsolePort());
+
+            // The text is on the line when a handler run from the event loop
+            // ends an edit: its check of what waits takes the text in. Then
+            // the same turn of the loop delivers the port's notification.
+            far.write(c.text);
+            ASSERT_TRUE(far.waitingAtProgram());
+            link.sendEdit(write);
+            if (c.notifiedAfterReceive) ASSERT_TRUE(waitFor([&] { return lines.size() == 1; }));
+            notifyPortOfInput(link.port(), error.staleErrno);
+
+            if (QByteArray(c.text) == "NAK") {
+                // The refusal and its box alone; the edit was not written.
+                ASSERT_TRUE(settleUntil([&] { return !boxes.texts.isEmpty(); }));
+                EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Incorrect Communication With Console")});
+                EXPECT_FALSE(link.portOpen());
+                EXPECT_TRUE(far.received().empty());
+                continue;
+            }
+            // The reply is taken, the edit went out, and the link goes on:
+            // the port still reports what comes next.
+            ASSERT_TRUE(settleUntil([&] { return lines.size() == 1; }));
+            EXPECT_EQ(lines, QStringList{QStringLiteral("[050B01\r")});
+            ASSERT_TRUE(waitFor([&] { return far.received().size() == size_t(write.size()); }));
+            far.write("[050B00\r");
+            ASSERT_TRUE(waitFor([&] { return lines.size() == 2; }));
+            EXPECT_EQ(lines.back(), QStringLiteral("[050B00\r"));
+            EXPECT_TRUE(link.portOpen());
+            EXPECT_TRUE(boxes.texts.isEmpty());
+        }
 }
 
 TEST(SerialPtyTest, APortThatDoesNotExistIsNotOpened) {
