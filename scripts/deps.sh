@@ -16,7 +16,12 @@ qk_install_missing() {
   fi
 }
 
+# Builds in build/: everything, or only the targets named.
 qk_build() {
   cmake -S "$QK_ROOT" -B "$QK_ROOT/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-  cmake --build "$QK_ROOT/build" -j"$(nproc)"
+  if [ "$#" -gt 0 ]; then
+    cmake --build "$QK_ROOT/build" -j"$(nproc)" --target "$@"
+  else
+    cmake --build "$QK_ROOT/build" -j"$(nproc)"
+  fi
 }
