@@ -110,12 +110,21 @@ void chooseFarEnd(const FarEnd& far) {
     Module1::setConsole(5);
 }
 
-TEST(SerialPtyTest, FramesArriveWholeAndPacedAndRepliesFormOneLine) {
+// A window's link to console 5 over a fresh pseudo-terminal, the boxes it
+// shows recorded.
+struct LinkOverPty {
+    LinkOverPty() { chooseFarEnd(far); }
     FarEnd far;
-    ASSERT_TRUE(far.ok());
-    chooseFarEnd(far);
     ChildForm window;
-    ConsoleLink link(&window, RefusalForm::Full);
+    ConsoleLink link{&window, RefusalForm::Full};
+    fakes::RecordedBoxes boxes;
+};
+
+TEST(SerialPtyTest, FramesArriveWholeAndPacedAndRepliesFormOneLine) {
+    LinkOverPty pty;
+    ASSERT_TRUE(pty.far.ok());
+    FarEnd& far = pty.far;
+    ConsoleLink& link = pty.link;
     QStringList lines;
     link.setLineHandler([&](const ReplyLine& line) { lines << line.text(); });
     ASSERT_TRUE(link.OpenConsolePort());
@@ -182,12 +191,11 @@ TEST(SerialPtyTest, FramesArriveWholeAndPacedAndRepliesFormOneLine) {
 }
 
 TEST(SerialPtyTest, ARefusalThatCameBeforeAWriteIsSeenBeforeItAndHandledAfterTheHandler) {
-    FarEnd far;
-    ASSERT_TRUE(far.ok());
-    chooseFarEnd(far);
-    ChildForm window;
-    ConsoleLink link(&window, RefusalForm::Full);
-    fakes::RecordedBoxes boxes;
+    LinkOverPty pty;
+    ASSERT_TRUE(pty.far.ok());
+    FarEnd& far = pty.far;
+    ConsoleLink& link = pty.link;
+    fakes::RecordedBoxes& boxes = pty.boxes;
     ASSERT_TRUE(link.OpenConsolePort());
 
     // A handler pauses, then writes. The console refuses as the pause ends,
@@ -243,12 +251,11 @@ TEST(SerialPtyTest, TextTakenInBeforeThePortsNotificationOfTheSameTurnIsNoLostPo
     for (const auto& error : errors)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(error.name) + ", " + c.text + (c.notifiedAfterReceive ? ", after" : ""));
-            FarEnd far;
-            ASSERT_TRUE(far.ok());
-            chooseFarEnd(far);
-            ChildForm window;
-            ConsoleLink link(&window, RefusalForm::Full);
-            fakes::RecordedBoxes boxes;
+            LinkOverPty pty;
+            ASSERT_TRUE(pty.far.ok());
+            FarEnd& far = pty.far;
+            ConsoleLink& link = pty.link;
+            fakes::RecordedBoxes& boxes = pty.boxes;
             QStringList lines;
             link.setLineHandler([&](const ReplyLine& line) { lines << line.text(); });
             ASSERT_TRUE(link.OpenConsolePort());
@@ -259,7 +266,9 @@ TEST(SerialPtyTest, TextTakenInBeforeThePortsNotificationOfTheSameTurnIsNoLostPo
             far.write(c.text);
             ASSERT_TRUE(far.waitingAtProgram());
             link.sendEdit(write);
-            if (c.notifiedAfterReceive) ASSERT_TRUE(waitFor([&] { return lines.size() == 1; }));
+            if (c.notifiedAfterReceive) {
+                ASSERT_TRUE(waitFor([&] { return lines.size() == 1; }));
+            }
             notifyPortOfInput(link.port(), error.staleErrno);
 
             if (QByteArray(c.text) == "NAK") {
