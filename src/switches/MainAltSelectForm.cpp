@@ -198,7 +198,8 @@ void MainAltSelectForm::onReply(const ReplyLine& line) {
         return;
     }
     if (echo != Command::MainAltSwitchSelect && echo != Command::MainAltChannelSelect) return;
-    // Only an exact bus code selects a row; anything else stops the read.
+    // Only an exact bus code selects a row; anything else selects no register
+    // and so stops the read.
     const int bus = utilityBusForCode(line.field(5, 2));
     if (bus == 0) return;
     if (echo == Command::MainAltSwitchSelect)
@@ -208,33 +209,33 @@ void MainAltSelectForm::onReply(const ReplyLine& line) {
 }
 
 void MainAltSelectForm::onSwitchReply(int bus, const ReplyLine& line) {
-    // Digits that are not the register's leave the row as it was, closed to edits.
-    if (!line.isHexField(7, 2)) {
-        setRead(switchesKey(bus), false);
-        return;
+    // Digits that are not the register's leave the row's switches as they
+    // were, closed to edits; the read goes on to the next register all the same.
+    const bool valid = line.isHexField(7, 2);
+    if (valid) {
+        const int mask = line.hexField(7, 2);
+        for (int k = 0; k < kSwitches; ++k) chkMainAlt_[bus - 1][k]->setChecked(mask & (1 << k));
     }
-    const int mask = line.hexField(7, 2);
-    for (int k = 0; k < kSwitches; ++k) chkMainAlt_[bus - 1][k]->setChecked(mask & (1 << k));
-    setRead(switchesKey(bus), true);
+    setRead(switchesKey(bus), valid);
     readChain().advanceFrom(switchesKey(bus));
 }
 
 void MainAltSelectForm::onConditionReply(int bus, const ReplyLine& line) {
     // Digits that are not the register's, or a channel the list cannot show,
-    // leave the row as it was, closed to edits.
-    if (!line.isHexField(7, 4) || line.hexField(7, 2) > kChannels) {
-        setRead(conditionsKey(bus), false);
-        return;
+    // leave the row's lists as they were, closed to edits; the read goes on to
+    // the next register all the same.
+    const bool valid = line.isHexField(7, 4) && line.hexField(7, 2) <= kChannels;
+    if (valid) {
+        const int channel = line.hexField(7, 2);
+        const int flags = line.hexField(9, 2);
+        const auto& lists = combo_[bus - 1];
+        // Bits 6 and 7 of the flags are no condition.
+        platform::SelectComboQuietly(lists[0], channel);
+        platform::SelectComboQuietly(lists[1], flags & 3);
+        platform::SelectComboQuietly(lists[2], ShiftRight(flags & 12, 2));
+        platform::SelectComboQuietly(lists[3], ShiftRight(flags & 48, 4));
     }
-    const int channel = line.hexField(7, 2);
-    const int flags = line.hexField(9, 2);
-    const auto& lists = combo_[bus - 1];
-    // Bits 6 and 7 of the flags are no condition.
-    platform::SelectComboQuietly(lists[0], channel);
-    platform::SelectComboQuietly(lists[1], flags & 3);
-    platform::SelectComboQuietly(lists[2], ShiftRight(flags & 12, 2));
-    platform::SelectComboQuietly(lists[3], ShiftRight(flags & 48, 4));
-    setRead(conditionsKey(bus), true);
+    setRead(conditionsKey(bus), valid);
     readChain().advanceFrom(conditionsKey(bus));
 }
 

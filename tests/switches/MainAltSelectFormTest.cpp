@@ -233,19 +233,37 @@ TEST_F(MainAltWindow, RepliesThatAreSplitDoubledOrPrecededByNoise) {
     EXPECT_EQ(fake.wire.entries(), (Entries{"[050601<CR>", "[050602<CR>"}));
 }
 
-TEST_F(MainAltWindow, ReplyWithAForeignBusOrBadDigitsChangesNothingAndSendsNothing) {
+// A line that names no bus exactly selects nothing and asks for nothing more.
+// An invalid value for a bus closes that register to edits and asks for the
+// register after it, as a valid one does.
+TEST_F(MainAltWindow, ReplyWithAForeignBusOrBadDigitsChangesNoRowAndWritesNothing) {
     const struct {
         const char* line;
         int closes;        // the bus whose register is no longer taken as read; 0 for none
         bool conditions;   // the "07" part of that row
+        const char* next;  // the request that follows; "" for none
     } table[] = {
-        {"[05060B10\r", 0, false},  {"[05060010\r", 0, false},  {"[05060a10\r", 0, false},
-        {"[0506 210\r", 0, false},  {"[05070B1839\r", 0, false}, {"[0508021839\r", 0, false},
-        {"[05\r", 0, false},        {"[050602\r", 2, false},     {"[0506021a\r", 2, false},  {"[050602a1\r", 2, false},  {"[0506021\r", 2, false},
-        {"[050602 1\r", 2, false},  {"[05070A183f\r", 10, true}, {"[05070A18\r", 10, true},
-        {"[05070A1-39\r", 10, true}, {"[05070A183\r", 10, true},
+        {"[05060B10\r", 0, false, ""},
+        {"[05060010\r", 0, false, ""},
+        {"[05060a10\r", 0, false, ""},
+        {"[0506 210\r", 0, false, ""},
+        {"[05070B1839\r", 0, false, ""},
+        {"[0508021839\r", 0, false, ""},
+        {"[05\r", 0, false, ""},
+        {"[050602\r", 2, false, "[050603<CR>"},
+        {"[0506021a\r", 2, false, "[050603<CR>"},
+        {"[050602a1\r", 2, false, "[050603<CR>"},
+        {"[0506021\r", 2, false, "[050603<CR>"},
+        {"[050602 1\r", 2, false, "[050603<CR>"},
+        {"[05060A1G\r", 10, false, "[050701<CR>"},
+        {"[05070A183f\r", 10, true, ""},
+        {"[05070A18\r", 10, true, ""},
+        {"[05070A1-39\r", 10, true, ""},
+        {"[05070A183\r", 10, true, ""},
         // A channel the list cannot show is no value of the register.
-        {"[050701192A\r", 1, true}, {"[0507041900\r", 4, true}, {"[05070AFF15\r", 10, true},
+        {"[050701192A\r", 1, true, "[050702<CR>"},
+        {"[0507041900\r", 4, true, "[050705<CR>"},
+        {"[05070AFF15\r", 10, true, ""},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.line);
@@ -253,7 +271,7 @@ TEST_F(MainAltWindow, ReplyWithAForeignBusOrBadDigitsChangesNothingAndSendsNothi
         readBack([](int bus) { return bus % 2 ? "80" : "01"; }, [](int bus) { return code(bus) + "15"; });
         const auto before = rows();
         deliver(row.line);
-        EXPECT_TRUE(fake.wire.entries().empty());
+        EXPECT_EQ(fake.wire.entries(), *row.next ? Entries{row.next} : Entries{});
         EXPECT_EQ(rows(), before);
         for (int bus = 1; bus <= kBuses; ++bus) {
             EXPECT_EQ(form->switchesRead(bus), bus != row.closes || row.conditions) << bus;
@@ -262,27 +280,81 @@ TEST_F(MainAltWindow, ReplyWithAForeignBusOrBadDigitsChangesNothingAndSendsNothi
             EXPECT_EQ(form->list(bus, 0)->isEnabled(), form->conditionsRead(bus));
         }
         // A row closed to edits writes nothing over the console's register.
+        fake.wire.clear();
         if (row.closes && row.conditions) drive::pick(form->list(row.closes, 2), 1);
         if (row.closes && !row.conditions) drive::click(form->box(row.closes, 2));
         EXPECT_TRUE(fake.wire.entries().empty());
+        EXPECT_EQ(rows(), before);
         form->unload();
         form.reset();
     }
 }
 
-TEST_F(MainAltWindow, BadReplyStopsTheReadWithTheHourglassLeft) {
-    open();
-    deliver("[050A0000\r");
-    deliver("[05060100\r");
-    fake.wire.clear();
-    deliver("[0506020g\r");
-    EXPECT_TRUE(fake.wire.entries().empty());
-    EXPECT_TRUE(fake.hourglass());
-    EXPECT_TRUE(form->switchesRead(1));
-    EXPECT_FALSE(form->switchesRead(2));
-    // Any later line of the layout takes the read on from the bus it names.
-    deliver("[05060200\r");
-    EXPECT_EQ(fake.wire.entries(), Entries{"[050603<CR>"});
+// An invalid "07" for bus 3 and an invalid "06" for bus 5 close those two
+// registers only: the read asks for all the others in order, and every other
+// part of every row takes edits.
+TEST_F(MainAltWindow, AnInvalidReplyClosesOnlyItsOwnRegisterAndTheReadGoesOn) {
+    const struct {
+        const char* conditions3;  // bus 3's "07"
+        const char* switches5;    // bus 5's "06"
+    } table[] = {{"1F03", "0g"}, {"1903", "G1"}};
+    for (const auto& row : table) {
+        SCOPED_TRACE(std::string(row.conditions3) + " " + row.switches5);
+        Module1::setConsole(12);
+        fake.wire.clear();
+        open();
+        auto switches = [&](int bus) { return bus == 5 ? std::string(row.switches5) : "0" + std::to_string(bus % 8); };
+        auto conditions = [&](int bus) { return bus == 3 ? std::string(row.conditions3) : code(bus) + "01"; };
+        Entries sent{"[0C0A<CR>"};
+        std::vector<std::pair<std::string, std::string>> steps{{"[0C0A0000\r", "[0C0601<CR>"}};
+        for (int bus = 1; bus <= kBuses; ++bus)
+            steps.emplace_back("[0C06" + code(bus) + switches(bus) + "\r",
+                               bus < kBuses ? "[0C06" + code(bus + 1) + "<CR>" : "[0C0701<CR>");
+        for (int bus = 1; bus <= kBuses; ++bus)
+            steps.emplace_back("[0C07" + code(bus) + conditions(bus) + "\r",
+                               bus < kBuses ? "[0C07" + code(bus + 1) + "<CR>" : "");
+        for (const auto& [reply, next] : steps) {
+            ASSERT_EQ(fake.wire.entries(), sent) << "before " << reply;
+            EXPECT_TRUE(fake.hourglass());
+            deliver(reply);
+            if (!next.empty()) sent.push_back(next);
+        }
+        EXPECT_EQ(fake.wire.entries(), sent);
+        EXPECT_EQ(sent.size(), 21u);
+        EXPECT_FALSE(fake.hourglass());
+        EXPECT_TRUE(form->readComplete());
+
+        // The closed registers show what they showed before their reply and
+        // look it.
+        EXPECT_EQ(shown(*form, 3),
+                  (Shown{"Select Channel", "Select Input A/B", "Select Cue On/Off", "Select Channel On/Off"}));
+        EXPECT_TRUE(ticked(5).empty());
+        for (int bus = 1; bus <= kBuses; ++bus) {
+            SCOPED_TRACE(bus);
+            for (int k = 0; k < MainAltSelectForm::kSwitches; ++k)
+                EXPECT_EQ(form->box(bus, k)->isEnabled(), bus != 5);
+            for (int k = 0; k < MainAltSelectForm::kLists; ++k)
+                EXPECT_EQ(form->list(bus, k)->isEnabled(), bus != 3);
+        }
+
+        // A click and a pick on every row: each open register is written,
+        // the two closed ones are not.
+        for (int bus = 1; bus <= kBuses; ++bus) {
+            SCOPED_TRACE(bus);
+            fake.wire.clear();
+            drive::click(form->box(bus, 7));
+            EXPECT_EQ(fake.wire.entries(),
+                      (bus == 5 ? Entries{} : Entries{"pause 35", "[0C06" + code(bus) + "80<CR>"}));
+            fake.wire.clear();
+            drive::pick(form->list(bus, 2), 2);
+            EXPECT_EQ(fake.wire.entries(),
+                      (bus == 3 ? Entries{} : Entries{"pause 35", "[0C07" + code(bus) + code(bus) + "09<CR>"}));
+        }
+        EXPECT_TRUE(ticked(5).empty());
+        EXPECT_EQ(shown(*form, 3)[2], "Select Cue On/Off");
+        form->unload();
+        form.reset();
+    }
 }
 
 // The box, the hidden window and the menus are checked with every console
