@@ -5,7 +5,8 @@
 //    request handed to the port (its write and flush have returned): what the
 //    program adds to every round trip of a read-back on the wire;
 //  - the whole receive event, which goes on after that request is on the
-//    line: the end of the write takes the input queued meanwhile.
+//    line: the column just read is shown and painted, and the end of the
+//    write takes the input queued meanwhile.
 //
 //   routing_readback_bench [windows]     (default 50)
 

@@ -49,8 +49,10 @@ void ConsoleLink::closeAtUnload() {
 void ConsoleLink::send(const QByteArray& frame) {
     if (frame.isEmpty() || refused_ || !port_->portOpen()) return;
     // The write may wait for the line; the user's input meanwhile is treated
-    // as during a pause.
-    platform::BusySection sending;
+    // as during a pause. What the handler changed is painted once the frame
+    // is out: a read-back's next request goes before the paint of the reply
+    // it follows.
+    platform::BusySection sending(platform::BusySection::WriteAtOnce);
     port_->output(frame);
 }
 

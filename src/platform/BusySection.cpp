@@ -120,14 +120,21 @@ void takeQueuedInput() {
 
 }  // namespace
 
-BusySection::BusySection() {
-    if (g_depth++ == 0) paintPending();
+BusySection::BusySection(Start start) {
+    if (g_depth++ != 0) return;
+    if (start == PaintFirst)
+        paintPending();
+    else
+        paintAtEnd_ = true;
 }
 
 BusySection::~BusySection() {
     // Counted as held while the queue is taken, so that nothing handled there
     // takes it again.
-    if (g_depth == 1) takeQueuedInput();
+    if (g_depth == 1) {
+        if (paintAtEnd_) paintPending();
+        takeQueuedInput();
+    }
     --g_depth;
 }
 

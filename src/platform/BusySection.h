@@ -4,8 +4,10 @@
 //
 // While one lasts, nothing else of the program runs (it holds a ModalGuard).
 //
-// Before the outermost one starts, what the handler has changed on screen so
-// far is painted, so that the screen shows it during the wait.
+// What the handler has changed on screen so far is painted before the
+// outermost one starts, so that the screen shows it during the wait; or, for
+// a write, which takes a moment only, once it has ended: the frame is handed
+// to the driver first. Either way it is on screen before any pause.
 //
 // When the outermost one ends, what the user did meanwhile is taken from the
 // windowing system's queue at once, still under the guard: presses, double
@@ -26,13 +28,18 @@ namespace platform {
 
 class BusySection {
 public:
-    BusySection();
+    enum Start {
+        PaintFirst,   // a pause: the screen shows what changed while it lasts
+        WriteAtOnce,  // a write: the frame goes out first, the paint after it
+    };
+    explicit BusySection(Start start = PaintFirst);
     ~BusySection();
     BusySection(const BusySection&) = delete;
     BusySection& operator=(const BusySection&) = delete;
 
 private:
     ModalGuard guard_;
+    bool paintAtEnd_ = false;
 };
 
 }  // namespace platform

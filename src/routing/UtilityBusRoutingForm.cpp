@@ -213,9 +213,11 @@ void UtilityBusRoutingForm::onReply(const ReplyLine& line) {
     const int channel = channelForCode(line.field(7, 2));
     if (channel == 0) return;
     const std::optional<RoutingWord> word = RoutingWord::fromHex(line.field(9, 4));
+    // The next request goes out first: the console answers it while this
+    // column is shown.
+    readChain().advanceFrom(channel - 1);
     if (word) setColumn(channel, *word);
     setRead(channel, word.has_value());
-    readChain().advanceFrom(channel - 1);
 }
 
 }  // namespace qk
