@@ -15,6 +15,7 @@
 #include "forms/ChildForm.h"
 #include "forms/FormCatalog.h"
 #include "forms/MainWindowHooks.h"
+#include "platform/ModalGuard.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -125,12 +126,14 @@ protected:
         }
     }
     // A valid reply to a read request as the wire shows it: "[" ID, command,
-    // register, "<CR>". Empty for anything else.
-    static QByteArray replyTo(const std::string& request) {
+    // register, "<CR>". Empty for anything else. `zeroed`: every digit of its
+    // payload 0, a value other than the one answerReads() gives.
+    static QByteArray replyTo(const std::string& request, bool zeroed = false) {
         if (request.size() < 9 || request.compare(request.size() - 4, 4, "<CR>") != 0) return {};
         const auto payload = kReplyPayload.find(request.substr(3, 2));
         if (payload == kReplyPayload.end()) return {};
-        return QByteArray::fromStdString(request.substr(0, request.size() - 4) + payload->second + "\r");
+        const std::string value = zeroed ? std::string(payload->second.size(), '0') : payload->second;
+        return QByteArray::fromStdString(request.substr(0, request.size() - 4) + value + "\r");
     }
 
     // The controls a user edits the console's setup with.
@@ -154,11 +157,14 @@ protected:
         for (QCheckBox* b : form->findChildren<QCheckBox*>()) out.push_back(b->isChecked());
         return out;
     }
-    // What the controls show: every box's tick and every slider's position.
+    // What the controls show: every box's tick, every slider's position and
+    // every list's pick.
     std::vector<int> shown() const {
         std::vector<int> out = ticks();
-        for (QWidget* w : editables())
+        for (QWidget* w : editables()) {
             if (auto* s = qobject_cast<QAbstractSlider*>(w)) out.push_back(s->sliderPosition());
+            if (auto* c = qobject_cast<QComboBox*>(w)) out.push_back(c->currentIndex());
+        }
         return out;
     }
     // A mouse click and the keys a user edits with, on each control; the boxes
@@ -263,13 +269,19 @@ TEST_F(ConsoleWindowRules, ARefusalOrALostPortLosesTheLinkAndNothingMoreIsSent) 
         for (const auto& ending : endings) {
             SCOPED_TRACE(std::string(row.menuItem) + ", " + ending.name);
             openRow(row);
-            const Entries asked = fake.wire.frames();
             answerReads();
+            const Entries asked = fake.wire.frames();
             form->showForm();
             const std::vector<int> before = shown();
             fake.wire.clear();
             main.events.clear();
             fake.setHourglass(true);
+            // A reply that follows the refusal closely, with a value other
+            // than the one shown, comes while the box is open: after a refusal
+            // the port is still open then (a lost one takes nothing), and the
+            // receive event waits for the box.
+            if (!asked.empty())
+                fake.whileBoxOpen = [&](const fakes::RecordedBox&) { fake.port()->deliver(replyTo(asked.back(), true)); };
             if (ending.pieces.empty()) {
                 fake.port()->loseDevice();
             } else {
@@ -279,7 +291,10 @@ TEST_F(ConsoleWindowRules, ARefusalOrALostPortLosesTheLinkAndNothingMoreIsSent) 
                 }
                 fake.port()->deliver(ending.pieces.back());
             }
+            fake.whileBoxOpen = nullptr;
             ASSERT_EQ(fake.boxes.size(), 1u);
+            // Whatever the box held back has had its turn.
+            EXPECT_TRUE(QTest::qWaitFor([] { return !platform::ModalGuard::active(); }));
             EXPECT_EQ(fake.boxes[0].text, ending.text);
             EXPECT_EQ(fake.boxes[0].icon, ending.icon);
             EXPECT_FALSE(fake.hourglass());
@@ -290,14 +305,13 @@ TEST_F(ConsoleWindowRules, ARefusalOrALostPortLosesTheLinkAndNothingMoreIsSent) 
             EXPECT_EQ(shown(), before);
 
             // Shown again only to reach its controls: those that waited for a
-            // register look disabled again, and a click, a key and a reply are
-            // taken by nothing.
+            // register look disabled again, and a click or a key is taken by
+            // nothing, as the reply was.
             form->showForm();
             if (row.readsFirst) {
                 for (QWidget* w : editables()) EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
             }
             pokeEverything();
-            if (!asked.empty()) fake.port()->deliver(replyTo(asked.front()));
             EXPECT_TRUE(fake.wire.entries().empty());
             EXPECT_EQ(shown(), before);
             EXPECT_EQ(fake.boxes.size(), 1u);
