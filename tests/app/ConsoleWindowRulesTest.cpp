@@ -305,13 +305,15 @@ TEST_F(ConsoleWindowRules, ARefusalOrALostPortLosesTheLinkAndNothingMoreIsSent) 
             EXPECT_EQ(shown(), before);
 
             // Shown again only to reach its controls: those that waited for a
-            // register look disabled again, and a click or a key is taken by
+            // register look disabled again, and a click, a key or a receive
+            // event the port still raises with a new value is taken by
             // nothing, as the reply was.
             form->showForm();
             if (row.readsFirst) {
                 for (QWidget* w : editables()) EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
             }
             pokeEverything();
+            if (!asked.empty()) fake.port()->raiseLateReceiveEvent(replyTo(asked.back(), true));
             EXPECT_TRUE(fake.wire.entries().empty());
             EXPECT_EQ(shown(), before);
             EXPECT_EQ(fake.boxes.size(), 1u);

@@ -80,6 +80,12 @@ void FakeSerialControl::loseDevice() {
     emit portLost();
 }
 
+void FakeSerialControl::raiseLateReceiveEvent(const QByteArray& text) {
+    pending_ = text;
+    emit comm();
+    pending_.clear();
+}
+
 FakePlatform::FakePlatform() {
     previous_ = platform::installServices(platform::Services{this, this, this, this});
 }

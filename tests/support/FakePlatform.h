@@ -53,6 +53,10 @@ public:
     void deliver(const QByteArray& text);
     // The device disappears.
     void loseDevice();
+    // A receive event that comes however the port stands, closed included,
+    // with `text` to take: one a control still owed for text it had taken in
+    // before its port was closed.
+    void raiseLateReceiveEvent(const QByteArray& text);
     // Every property set, in order: "CommPort=1", "PortOpen=True", ...
     const QStringList& calls() const { return calls_; }
 
