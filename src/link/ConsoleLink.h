@@ -58,7 +58,8 @@ public:
     // edit: a refusal that came meanwhile and waits for its turn wins, and the
     // frame is not sent. The refusal is handled once the handler is done.
     void sendEdit(const QByteArray& frame);
-    // The pause before or after a frame.
+    // The pause before or after a frame; skipped once the link is gone, as no
+    // frame can follow it.
     void pause();
 
     void HandleNakReply();
@@ -77,6 +78,10 @@ public:
     void receive();
 
 private:
+    // True once no frame can go out: the window was refused, or its port is
+    // closed. Within a handler a closed port is a lost one: a refusal or a
+    // loss is handled only after the handler.
+    bool gone() const { return refused_ || !portOpen(); }
     void onPortLost();
     // What a refusal and a lost port both do, with the box of each.
     void endLink(const char* text, platform::BoxIcon icon);
