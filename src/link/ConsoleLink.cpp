@@ -64,6 +64,11 @@ void ConsoleLink::pause() {
     platform::SendPause();
 }
 
+void ConsoleLink::editPause() {
+    if (gone() || refusalWaiting()) return;
+    platform::SendPause();
+}
+
 void ConsoleLink::receive() {
     if (refused_) return;
     buffer_.append(QString::fromLatin1(port_->input()));

@@ -61,6 +61,9 @@ public:
     // The pause before or after a frame; skipped once the link is gone, as no
     // frame can follow it.
     void pause();
+    // A pause between the frames of a user's edit; skipped also while a
+    // refusal waits, as nothing more of the edit goes out.
+    void editPause();
 
     void HandleNakReply();
 
