@@ -54,9 +54,9 @@ public:
     // Hands one whole frame to the port; an empty frame, a closed port or a
     // refused window sends nothing.
     void send(const QByteArray& frame);
-    // The write that ends a user's edit, after the sends or pauses of that
-    // edit: a refusal that came meanwhile and waits for its turn wins, and the
-    // frame is not sent. The refusal is handled once the handler is done.
+    // A write of a user's edit, after the sends or pauses of that edit: a
+    // refusal that came meanwhile and waits for its turn wins, and the frame
+    // is not sent. The refusal is handled once the handler is done.
     void sendEdit(const QByteArray& frame);
     // The pause before or after a frame; skipped once the link is gone, as no
     // frame can follow it.
