@@ -218,12 +218,12 @@ void LevelStripForm::Change(int strip) {
     if (!s.quiet && takesEdit(strip)) {
         const QString text = textFor(strip);
         if (design_.textBeforeWrite) setText(strip, text);
-        link_.pause();
+        link_.editPause();
         link_.sendEdit(writeFor(strip));
         if (!design_.textBeforeWrite) setText(strip, text);
     }
     s.quiet = false;
-    link_.pause();
+    link_.editPause();
 }
 
 void LevelStripForm::Scroll(int strip) {

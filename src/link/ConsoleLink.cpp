@@ -61,7 +61,15 @@ void ConsoleLink::sendEdit(const QByteArray& frame) {
     send(frame);
 }
 
-void ConsoleLink::pause() { platform::SendPause(); }
+void ConsoleLink::pause() {
+    if (gone()) return;
+    platform::SendPause();
+}
+
+void ConsoleLink::editPause() {
+    if (gone() || refusalWaiting()) return;
+    platform::SendPause();
+}
 
 void ConsoleLink::receive() {
     if (refused_) return;

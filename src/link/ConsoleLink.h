@@ -54,12 +54,16 @@ public:
     // Hands one whole frame to the port; an empty frame, a closed port or a
     // refused window sends nothing.
     void send(const QByteArray& frame);
-    // The write that ends a user's edit, after the sends or pauses of that
-    // edit: a refusal that came meanwhile and waits for its turn wins, and the
-    // frame is not sent. The refusal is handled once the handler is done.
+    // A write of a user's edit, after the sends or pauses of that edit: a
+    // refusal that came meanwhile and waits for its turn wins, and the frame
+    // is not sent. The refusal is handled once the handler is done.
     void sendEdit(const QByteArray& frame);
-    // The pause before or after a frame.
+    // The pause before or after a frame; skipped once the link is gone, as no
+    // frame can follow it.
     void pause();
+    // A pause between the frames of a user's edit; skipped also while a
+    // refusal waits, as nothing more of the edit goes out.
+    void editPause();
 
     void HandleNakReply();
 
@@ -77,6 +81,10 @@ public:
     void receive();
 
 private:
+    // True once no frame can go out: the window was refused, or its port is
+    // closed. Within a handler a closed port is a lost one: a refusal or a
+    // loss is handled only after the handler.
+    bool gone() const { return refused_ || !portOpen(); }
     void onPortLost();
     // What a refusal and a lost port both do, with the box of each.
     void endLink(const char* text, platform::BoxIcon icon);

@@ -182,10 +182,12 @@ bool UtilityBusRoutingForm::chkMouseDown(int channel, RoutingPoint k) {
 void UtilityBusRoutingForm::chkMouseUp(int channel) {
     if (!handles() || !columnRead(channel)) return;
     const RoutingWord word = columnWord(channel);
-    link_.pause();
+    link_.editPause();
     link_.sendEdit(RoutingWrite(instance_.commandText(), instance_.busCodeText(), channel, word));
 }
 
+// A refusal that waits, or a lost port, leaves the channels after it unsent
+// and their pauses untaken.
 void UtilityBusRoutingForm::SendAllChannelRows() {
     for (int n = 1; n <= kRoutingChannels; ++n) chkMouseUp(n);
 }

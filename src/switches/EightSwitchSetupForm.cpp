@@ -243,13 +243,14 @@ void EightSwitchSetupForm::Check1MouseUp(int i) {
 }
 
 // "00" to the main/alt switch selection of every utility bus, a pause before
-// each frame and one after the last.
+// each frame and one after the last. A refusal that waits, or a lost port,
+// ends them there: no clear and no pause more.
 void EightSwitchSetupForm::ClearAllSwitchSelects() {
     for (int bus = 1; bus <= kBuses; ++bus) {
-        link_.pause();
-        link_.send(ConsoleFrame(Command::MainAltSwitchSelect, {UtilityBusCode(bus)}, QStringLiteral("00")));
+        link_.editPause();
+        link_.sendEdit(ConsoleFrame(Command::MainAltSwitchSelect, {UtilityBusCode(bus)}, QStringLiteral("00")));
     }
-    link_.pause();
+    link_.editPause();
 }
 
 // The register as the boxes show it, with no pause before it; not sent over a

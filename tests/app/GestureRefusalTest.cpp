@@ -1,6 +1,7 @@
 // A refusal that arrives while a user's edit pauses or sends waits for that
-// handler to end; the write that ends the edit is not sent over it. One row per
-// window and gesture, against the serial double.
+// handler to end; the write that ends the edit is not sent over it, and the
+// edit takes no pause more. One row per window and gesture, against the serial
+// double. A lost port ends a burst or a fader step just as early.
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
@@ -101,6 +102,9 @@ TEST_F(GestureRefusalTest, ARefusalDuringAGesturesPauseStopsItsWrite) {
         c.gesture();
         fake.duringPause = nullptr;
         EXPECT_EQ(fake.wire.frames().size(), c.framesBefore);
+        // Nothing after the pause the refusal came in.
+        EXPECT_EQ(fake.wire.entries().size(), c.framesBefore + size_t(c.refusalAt) + 1);
+        EXPECT_EQ(fake.wire.entries().back(), "pause 35");
         // The refusal is handled after the gesture's handler, as usual.
         EXPECT_TRUE(fake.boxes.empty());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty(); }));
@@ -109,6 +113,51 @@ TEST_F(GestureRefusalTest, ARefusalDuringAGesturesPauseStopsItsWrite) {
         EXPECT_FALSE(form->formVisible());
         EXPECT_FALSE(fake.port()->portOpen());
         EXPECT_EQ(fake.wire.frames().size(), c.framesBefore);
+        close();
+    }
+}
+
+TEST_F(GestureRefusalTest, ALostPortEndsABurstOrAFaderStepThere) {
+    const struct {
+        const char* name;
+        std::function<void()> open;
+        std::function<void()> gesture;
+        bool inWrite;  // the device goes in a write, or else in a pause
+        int at;        // which of them, 0 for the first
+    } cases[] = {
+        {"routing ALL, in a pause", [this] { openRouting(); },
+         [this] { QTest::mouseClick(shown<UtilityBusRoutingForm>().allButton(3), Qt::LeftButton); }, false, 5},
+        {"routing ALL, in a write", [this] { openRouting(); },
+         [this] { QTest::mouseClick(shown<UtilityBusRoutingForm>().allButton(3), Qt::LeftButton); }, true, 5},
+        {"fader step, in its first pause", [this] { openPreFader(); },
+         [this] { drive::clickPart(shown<PreFaderLevelsForm>().fader(9), drive::kUpArrow); }, false, 0},
+        {"fader step, in its write", [this] { openPreFader(); },
+         [this] { drive::clickPart(shown<PreFaderLevelsForm>().fader(9), drive::kUpArrow); }, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.open();
+        ASSERT_TRUE(form->formVisible());
+        fake.wire.clear();
+        fake.boxes.clear();
+        fake.duringPause = [&](int index) {
+            if (!c.inWrite && index == c.at) fake.port()->loseDevice();
+        };
+        int writes = 0;
+        fake.port()->duringOutput = [&] {
+            if (c.inWrite && writes++ == c.at) fake.port()->loseDevice();
+        };
+        c.gesture();
+        fake.duringPause = nullptr;
+        // Each frame comes after its pause; nothing comes after the loss.
+        const size_t sent = c.inWrite ? 2 * size_t(c.at) + 2 : 2 * size_t(c.at) + 1;
+        EXPECT_EQ(fake.wire.entries().size(), sent);
+        EXPECT_TRUE(fake.boxes.empty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty(); }));
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
+        EXPECT_FALSE(form->formVisible());
+        EXPECT_EQ(fake.wire.entries().size(), sent);
         close();
     }
 }

@@ -332,7 +332,7 @@ TEST_F(FactoryWindow, AfterAProceedBoxSevenCanBeUntickedAndElementEightGoesAlone
     EXPECT_EQ(fake.wire.entries(), withPauses({8}, "01"));
 }
 
-// ---- refusal ------------------------------------------------------------------
+// ---- refusal and lost port ------------------------------------------------------
 
 // Nothing is handled while the sequence runs: a refusal arriving in it takes
 // effect after the last frame and its pause.
@@ -368,6 +368,52 @@ TEST_F(FactoryWindow, ARefusalDuringTheSequenceActsAfterItsLastFrame) {
     click(form->box(8));
     EXPECT_TRUE(fake.wire.entries().empty());
     EXPECT_FALSE(form->box(8)->isChecked());
+}
+
+// A lost port ends the sequence where it is: no frame and no pause follow the
+// loss, and the window ends at once as after any lost port.
+TEST_F(FactoryWindow, ALostPortEndsTheSequenceAtOnce) {
+    const struct {
+        const char* where;
+        bool inWrite;
+        int at;              // the pause, or the write, the device goes in (0 for the first)
+        std::size_t before;  // what the wire holds by then
+    } cases[] = {
+        {"in a pause", false, 3, 8},  // four frames, each with its pause
+        {"in a write", true, 3, 7},   // the fourth frame without its pause
+    };
+    const Entries all = withPauses({0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, "01");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        open();
+        tick({9, 8, 4, 0, 1, 2, 3, 5, 6});
+        fake.wire.clear();
+        fake.boxes.clear();
+        main.events.clear();
+        fake.duringPause = [&](int index) {
+            if (!c.inWrite && index == c.at) fake.port()->loseDevice();
+        };
+        int writes = 0;
+        fake.port()->duringOutput = [&] {
+            if (c.inWrite && writes++ == c.at) fake.port()->loseDevice();
+        };
+        proceed();
+        fake.duringPause = nullptr;
+        EXPECT_EQ(fake.wire.entries(), Entries(all.begin(), all.begin() + std::ptrdiff_t(c.before)));
+        // The loss is handled once the handler has ended, as always.
+        EXPECT_TRUE(fake.boxes.empty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty(); }));
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
+        EXPECT_FALSE(form->formVisible());
+        EXPECT_FALSE(fake.hourglass());
+        EXPECT_EQ(main.events, (QStringList{"disable mnuUtilBusBusses", "disable mnuEightPosSw",
+                                            "disable mnuOutputLevel", "disable mnuChannelSets",
+                                            "disable mnucommunicate", "caption Quorvanta-K"}));
+        EXPECT_EQ(form->proceedButton()->text(), "Proceed");
+        EXPECT_EQ(fake.wire.entries().size(), c.before);
+        EXPECT_EQ(fake.boxes.size(), 1u);
+    }
 }
 
 TEST_F(FactoryWindow, OtherLinesAreDroppedUnread) {

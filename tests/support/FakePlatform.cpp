@@ -52,6 +52,7 @@ bool FakeSerialControl::setSettings(const QString& settings) {
 void FakeSerialControl::output(const QByteArray& frame) {
     if (!open_) return;
     wire_.frame(frame);
+    if (duringOutput) duringOutput();
 }
 
 QByteArray FakeSerialControl::input() {
@@ -77,6 +78,10 @@ void FakeSerialControl::loseDevice() {
     if (!open_) return;
     open_ = false;
     pending_.clear();
+    if (platform::ModalGuard::active()) {
+        platform::ModalGuard::defer(this, 1, [this] { emit portLost(); });
+        return;
+    }
     emit portLost();
 }
 

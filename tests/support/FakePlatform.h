@@ -51,12 +51,17 @@ public:
     // Text from the console: raises the receive event at once, or, while a box
     // is open or deferred work waits, from the event loop after it.
     void deliver(const QByteArray& text);
-    // The device disappears.
+    // The device disappears: the port is closed at once, and the loss is
+    // reported at once, or, while a guard is held or deferred work waits, from
+    // the event loop after it.
     void loseDevice();
     // A receive event that comes however the port stands, closed included,
     // with `text` to take: one a control still owed for text it had taken in
     // before its port was closed.
     void raiseLateReceiveEvent(const QByteArray& text);
+    // Runs inside each write, once the frame is on the wire, e.g. to lose
+    // the device there.
+    std::function<void()> duringOutput;
     // Every property set, in order: "CommPort=1", "PortOpen=True", ...
     const QStringList& calls() const { return calls_; }
 

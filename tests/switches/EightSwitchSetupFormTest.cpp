@@ -407,33 +407,51 @@ TEST_F(EightSwitchSetupFormTest, ARefusalWhileVerifySelectionIsOpenLeavesTheWrit
 
 // ---- what comes in during a press ------------------------------------------------
 
-TEST_F(EightSwitchSetupFormTest, ARefusalDuringTheClearsLeavesTheReleaseUnwritten) {
-    // Text delivered at a pause of the clears, by the pause's index.
+// A refusal or a lost port ends the press's clears where they are: no clear
+// and no pause more, and the release writes nothing.
+TEST_F(EightSwitchSetupFormTest, ARefusalOrALostPortDuringTheClearsEndsThemAndLeavesTheReleaseUnwritten) {
+    // What comes at a pause of the clears, by the pause's index: text, or the
+    // device going when there is none.
     using Deliveries = std::vector<std::pair<int, QByteArray>>;
-    const Deliveries whole{{4, "[05NAK\r"}};
-    const Deliveries split{{2, "[05N"}, {7, "AK"}};
+    const struct {
+        const char* name;
+        Deliveries deliveries;
+        int endsAt;  // the pause the press ends in
+        const char* box;
+    } cases[] = {
+        {"a refusal", {{4, "[05NAK\r"}}, 4, "Incorrect Communication With Console"},
+        {"a refusal in two pieces", {{2, "[05N"}, {7, "AK"}}, 7, "Incorrect Communication With Console"},
+        {"a lost port", {{5, {}}}, 5, "PC Comm Port Not Available"},
+    };
     for (bool grouping : {false, true}) {
-        for (const Deliveries& deliveries : {whole, split}) {
-            SCOPED_TRACE(std::string(grouping ? "chk8Sw(4)" : "Check1(5)") + " in " +
-                         std::to_string(deliveries.size()) + " piece(s)");
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(grouping ? "chk8Sw(4)" : "Check1(5)") + ", " + c.name);
             openWith("0003");
             fake.duringPause = [&](int index) {
-                for (const auto& [at, text] : deliveries)
-                    if (at == index) fake.port()->deliver(text);
+                for (const auto& [at, text] : c.deliveries) {
+                    if (at != index) continue;
+                    if (text.isEmpty())
+                        fake.port()->loseDevice();
+                    else
+                        fake.port()->deliver(text);
+                }
             };
             QCheckBox* box = grouping ? form->groupingBox(4) : form->typeBox(5);
             press(box);
             release(box);
-            // The release has written nothing, and the refusal has waited for it.
-            EXPECT_EQ(fake.wire.entries(), clears("05"));
+            const Entries all = clears("05");
+            const Entries sent(all.begin(), all.begin() + 2 * c.endsAt + 1);
+            // The press has sent no clear after it, and the release has
+            // written nothing; the refusal or the loss has waited for them.
+            EXPECT_EQ(fake.wire.entries(), sent);
             EXPECT_TRUE(fake.boxes.empty());
             EXPECT_TRUE(form->formVisible());
             ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty(); }));
             ASSERT_EQ(fake.boxes.size(), 1u);
-            EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
+            EXPECT_EQ(fake.boxes[0].text, c.box);
             EXPECT_FALSE(form->formVisible());
             EXPECT_FALSE(form->link().portOpen());
-            EXPECT_EQ(fake.wire.entries(), clears("05"));
+            EXPECT_EQ(fake.wire.entries(), sent);
             fake.duringPause = nullptr;
         }
     }
