@@ -177,6 +177,8 @@ void MainAltSelectForm::chkMainAltMouseUp(int bus, int k) {
 void MainAltSelectForm::WriteChannelCondition(int bus) {
     if (!takesEdits(list(bus, 0))) return;
     link_.pause();
+    // A port lost during the pause ends the pick; the loss is handled after it.
+    if (!link_.portOpen()) return;
     if (!link_.OpenConsolePort()) return;
     const auto& lists = combo_[bus - 1];
     const int channel = lists[0]->currentIndex();

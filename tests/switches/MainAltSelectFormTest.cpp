@@ -7,6 +7,7 @@
 #include "FakePlatform.h"
 #include "MainAltDriver.h"
 #include "PaintWatch.h"
+#include "QueuedInput.h"
 #include "WindowFixture.h"
 #include "link/ModuleVariables.h"
 #include "link/Numeric.h"
@@ -503,18 +504,31 @@ TEST_F(MainAltWindow, PickWritesTheWholeRegisterAfterThePause) {
 }
 
 TEST_F(MainAltWindow, PickAfterThePortWasLostDoesNotOpenItAgain) {
-    open();
-    readBackAll("00", "0C2A");
-    fake.port()->loseDevice();
-    fake.failingPorts.insert(1);  // and it stays away
-    ASSERT_EQ(fake.boxes.size(), 1u);
-    const QStringList calls = fake.port()->calls();
-    fake.wire.clear();
-    form->showForm();
-    drive::pick(form->list(2, 1), 1);
-    EXPECT_EQ(fake.port()->calls(), calls);
-    EXPECT_FALSE(form->link().portOpen());
-    EXPECT_TRUE(fake.wire.entries().empty());
-    EXPECT_EQ(fake.boxes.size(), 1u);
-    EXPECT_EQ(main.comPortLoads, 0);
+    // Lost before the pick, or in the pick's own pause before its write.
+    for (const bool inThePause : {false, true}) {
+        SCOPED_TRACE(inThePause ? "lost in the pause" : "lost before");
+        open();
+        readBackAll("00", "0C2A");
+        fake.failingPorts.insert(1);  // and it stays away
+        if (inThePause) {
+            fake.duringPause = [this](int) { fake.port()->loseDevice(); };
+        } else {
+            fake.port()->loseDevice();
+            ASSERT_EQ(fake.boxes.size(), 1u);
+            form->showForm();
+        }
+        const auto openings = [this] { return fake.port()->calls().count(QStringLiteral("PortOpen=True")); };
+        const qsizetype opened = openings();
+        fake.wire.clear();
+        drive::pick(form->list(2, 1), 1);
+        ASSERT_TRUE(queued::allHandled());
+        fake.duringPause = nullptr;
+        EXPECT_EQ(openings(), opened);
+        EXPECT_FALSE(form->link().portOpen());
+        EXPECT_EQ(fake.wire.frames(), Entries{});
+        EXPECT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(main.comPortLoads, 0);
+        fake.failingPorts.clear();
+        fake.boxes.clear();
+    }
 }
