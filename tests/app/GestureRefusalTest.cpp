@@ -62,6 +62,16 @@ protected:
     Form& shown() const {
         return static_cast<Form&>(*form);
     }
+    // Opens a window with `open`; the log and the boxes start empty.
+    void openAfresh(const std::function<void()>& open) {
+        open();
+        ASSERT_TRUE(form->formVisible());
+        fake.wire.clear();
+        fake.boxes.clear();
+    }
+    // The gestures that write more than one frame.
+    void allBurst() { QTest::mouseClick(shown<UtilityBusRoutingForm>().allButton(3), Qt::LeftButton); }
+    void faderStep() { drive::clickPart(shown<PreFaderLevelsForm>().fader(9), drive::kUpArrow); }
 
     fakes::FakePlatform fake;
     fakes::FakeMainWindow main;
@@ -83,19 +93,16 @@ TEST_F(GestureRefusalTest, ARefusalDuringAGesturesPauseStopsItsWrite) {
          [this] { drive::click(shown<UtilityBusRoutingForm>().box(5, 2)); }, 0, 0},
         // The channels written before the refusal came stay written; none after.
         {"routing ALL", [this] { openRouting(); },
-         [this] { QTest::mouseClick(shown<UtilityBusRoutingForm>().allButton(3), Qt::LeftButton); }, 5, 5},
+         [this] { allBurst(); }, 5, 5},
         {"cue box", [this] { openCue(); }, [this] { drive::click(shown<CueExclusiveForm>().box(6)); }, 0, 0},
         {"termination box", [this] { openTermination(); },
          [this] { drive::click(shown<SerialPortTerminationForm>().mainPort()); }, 0, 0},
         {"fader step", [this] { openPreFader(); },
-         [this] { drive::clickPart(shown<PreFaderLevelsForm>().fader(9), drive::kUpArrow); }, 0, 0},
+         [this] { faderStep(); }, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        c.open();
-        ASSERT_TRUE(form->formVisible());
-        fake.wire.clear();
-        fake.boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(openAfresh(c.open));
         fake.duringPause = [&](int index) {
             if (index == c.refusalAt) deliver(QStringLiteral("NAK"));
         };
@@ -126,20 +133,17 @@ TEST_F(GestureRefusalTest, ALostPortEndsABurstOrAFaderStepThere) {
         int at;        // which of them, 0 for the first
     } cases[] = {
         {"routing ALL, in a pause", [this] { openRouting(); },
-         [this] { QTest::mouseClick(shown<UtilityBusRoutingForm>().allButton(3), Qt::LeftButton); }, false, 5},
+         [this] { allBurst(); }, false, 5},
         {"routing ALL, in a write", [this] { openRouting(); },
-         [this] { QTest::mouseClick(shown<UtilityBusRoutingForm>().allButton(3), Qt::LeftButton); }, true, 5},
+         [this] { allBurst(); }, true, 5},
         {"fader step, in its first pause", [this] { openPreFader(); },
-         [this] { drive::clickPart(shown<PreFaderLevelsForm>().fader(9), drive::kUpArrow); }, false, 0},
+         [this] { faderStep(); }, false, 0},
         {"fader step, in its write", [this] { openPreFader(); },
-         [this] { drive::clickPart(shown<PreFaderLevelsForm>().fader(9), drive::kUpArrow); }, true, 0},
+         [this] { faderStep(); }, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        c.open();
-        ASSERT_TRUE(form->formVisible());
-        fake.wire.clear();
-        fake.boxes.clear();
+        ASSERT_NO_FATAL_FAILURE(openAfresh(c.open));
         fake.duringPause = [&](int index) {
             if (!c.inWrite && index == c.at) fake.port()->loseDevice();
         };

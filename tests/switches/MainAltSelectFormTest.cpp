@@ -54,6 +54,34 @@ protected:
         readBack([&](int) { return switches; }, [&](int) { return conditions; });
     }
 
+    // Answers the read reply by reply: the eight-switch setup `setup`, then
+    // each bus's switch digits and channel condition. Each reply must be
+    // followed by the next request and nothing else, with the hourglass on
+    // until the last; `id` is the console's ID as the frames show it.
+    void walkTheRead(const std::string& id, const std::string& setup,
+                     const std::function<std::string(int)>& switches,
+                     const std::function<std::string(int)>& conditions) {
+        std::vector<std::pair<std::string, std::string>> steps{{"[" + id + "0A" + setup + "\r", "[" + id + "0601<CR>"}};
+        for (int bus = 1; bus <= kBuses; ++bus)
+            steps.emplace_back("[" + id + "06" + code(bus) + switches(bus) + "\r",
+                               bus < kBuses ? "[" + id + "06" + code(bus + 1) + "<CR>" : "[" + id + "0701<CR>");
+        for (int bus = 1; bus <= kBuses; ++bus)
+            steps.emplace_back("[" + id + "07" + code(bus) + conditions(bus) + "\r",
+                               bus < kBuses ? "[" + id + "07" + code(bus + 1) + "<CR>" : "");
+        Entries sent{"[" + id + "0A<CR>"};
+        for (const auto& [reply, next] : steps) {
+            ASSERT_EQ(fake.wire.entries(), sent) << "before " << reply;
+            EXPECT_TRUE(fake.hourglass());
+            EXPECT_FALSE(form->readComplete());
+            deliver(reply);
+            if (!next.empty()) sent.push_back(next);
+        }
+        EXPECT_EQ(fake.wire.entries(), sent);
+        EXPECT_EQ(sent.size(), 21u);
+        EXPECT_FALSE(fake.hourglass());
+        EXPECT_TRUE(form->readComplete());
+    }
+
     Ticked ticked(int bus) const { return drive::ticked(*form, bus); }
     // Every row as it stands, to show that something changed nothing.
     std::vector<std::pair<Ticked, Shown>> rows() const {
@@ -170,26 +198,8 @@ TEST_F(MainAltWindow, ReadAsksOneRegisterAtATimeAndShowsEveryRow) {
     };
     const Ticked expectedTicks[kBuses] = {{}, {4}, {0, 1}, {7}, {0}, {0, 1, 2, 3, 4, 5, 6, 7}, {5}, {2, 3}, {6}, {3}};
 
-    // Each reply is followed by the next request and nothing else.
-    std::vector<std::pair<std::string, std::string>> steps{{"[050A0403\r", "[050601<CR>"}};
-    for (int bus = 1; bus <= kBuses; ++bus)
-        steps.emplace_back("[0506" + code(bus) + switches[bus - 1] + "\r",
-                           bus < kBuses ? "[0506" + code(bus + 1) + "<CR>" : "[050701<CR>");
-    for (int bus = 1; bus <= kBuses; ++bus)
-        steps.emplace_back("[0507" + code(bus) + conditions[bus - 1] + "\r",
-                           bus < kBuses ? "[0507" + code(bus + 1) + "<CR>" : "");
-    Entries sent{"[050A<CR>"};
-    for (const auto& [reply, next] : steps) {
-        ASSERT_EQ(fake.wire.entries(), sent) << "before " << reply;
-        EXPECT_TRUE(fake.hourglass());
-        EXPECT_FALSE(form->readComplete());
-        deliver(reply);
-        if (!next.empty()) sent.push_back(next);
-    }
-    EXPECT_EQ(fake.wire.entries(), sent);
-    EXPECT_EQ(sent.size(), 21u);
-    EXPECT_FALSE(fake.hourglass());
-    EXPECT_TRUE(form->readComplete());
+    ASSERT_NO_FATAL_FAILURE(walkTheRead("05", "0403", [&](int bus) { return std::string(switches[bus - 1]); },
+                                        [&](int bus) { return std::string(conditions[bus - 1]); }));
     for (int bus = 1; bus <= kBuses; ++bus) {
         SCOPED_TRACE(bus);
         EXPECT_EQ(ticked(bus), expectedTicks[bus - 1]);
@@ -306,24 +316,7 @@ TEST_F(MainAltWindow, AnInvalidReplyClosesOnlyItsOwnRegisterAndTheReadGoesOn) {
         open();
         auto switches = [&](int bus) { return bus == 5 ? std::string(row.switches5) : "0" + std::to_string(bus % 8); };
         auto conditions = [&](int bus) { return bus == 3 ? std::string(row.conditions3) : code(bus) + "01"; };
-        Entries sent{"[0C0A<CR>"};
-        std::vector<std::pair<std::string, std::string>> steps{{"[0C0A0000\r", "[0C0601<CR>"}};
-        for (int bus = 1; bus <= kBuses; ++bus)
-            steps.emplace_back("[0C06" + code(bus) + switches(bus) + "\r",
-                               bus < kBuses ? "[0C06" + code(bus + 1) + "<CR>" : "[0C0701<CR>");
-        for (int bus = 1; bus <= kBuses; ++bus)
-            steps.emplace_back("[0C07" + code(bus) + conditions(bus) + "\r",
-                               bus < kBuses ? "[0C07" + code(bus + 1) + "<CR>" : "");
-        for (const auto& [reply, next] : steps) {
-            ASSERT_EQ(fake.wire.entries(), sent) << "before " << reply;
-            EXPECT_TRUE(fake.hourglass());
-            deliver(reply);
-            if (!next.empty()) sent.push_back(next);
-        }
-        EXPECT_EQ(fake.wire.entries(), sent);
-        EXPECT_EQ(sent.size(), 21u);
-        EXPECT_FALSE(fake.hourglass());
-        EXPECT_TRUE(form->readComplete());
+        ASSERT_NO_FATAL_FAILURE(walkTheRead("0C", "0000", switches, conditions));
 
         // The closed registers show what they showed before their reply and
         // look it.
