@@ -61,43 +61,6 @@ struct ReplyToRequest {
     }
 };
 
-class StampedSerialControl : public watched::WatchedSerialControl {
-public:
-    StampedSerialControl(ReplyToRequest& stamps, CommHook aroundComm)
-        : WatchedSerialControl({}, std::move(aroundComm)), stamps_(stamps) {}
-    void output(const QByteArray& frame) override {
-        WatchedSerialControl::output(frame);
-        stamps_.handed();
-    }
-
-private:
-    ReplyToRequest& stamps_;
-};
-
-// Installs itself as the serial factory for its lifetime.
-class StampedSerialFactory : public platform::SerialFactory {
-public:
-    StampedSerialFactory(ReplyToRequest& stamps, watched::WatchedSerialControl::CommHook aroundComm)
-        : stamps_(stamps), aroundComm_(std::move(aroundComm)) {
-        platform::Services s = platform::services();
-        previous_ = s;
-        s.serial = this;
-        platform::installServices(s);
-    }
-    ~StampedSerialFactory() override { platform::installServices(previous_); }
-    StampedSerialFactory(const StampedSerialFactory&) = delete;
-    StampedSerialFactory& operator=(const StampedSerialFactory&) = delete;
-
-    std::unique_ptr<platform::SerialControl> create() override {
-        return std::make_unique<StampedSerialControl>(stamps_, aroundComm_);
-    }
-
-private:
-    ReplyToRequest& stamps_;
-    watched::WatchedSerialControl::CommHook aroundComm_;
-    platform::Services previous_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -116,7 +79,7 @@ int main(int argc, char** argv) {
     platform::installServices(platform::Services{nullptr, nullptr, &boxes, nullptr});
     bench::CommTimer timer;
     ReplyToRequest stamps;
-    StampedSerialFactory serial(stamps, stamps.around(timer.hook()));
+    watched::WatchedSerialFactory serial({}, stamps.around(timer.hook()), [&stamps] { stamps.handed(); });
 
     const qk::RoutingFormInstance& instance = *qk::routingFormInstance(QStringLiteral("mnuUtil1Main"));
     Clock::duration wall{};

@@ -1,7 +1,8 @@
 #pragma once
 // The real Qt serial control with hooks around it, for tests and benchmarks
-// over a pseudo-terminal: every frame handed to the driver can be noted, and
-// every receive event wrapped (to time the window's handling of it).
+// over a pseudo-terminal: every frame handed to the driver can be noted, as
+// the write starts and once it has returned, and every receive event wrapped
+// (to time the window's handling of it).
 
 #include "platform/QtSerialControl.h"
 #include "platform/Services.h"
@@ -15,9 +16,10 @@ class WatchedSerialControl : public platform::SerialControl {
 public:
     using OutputHook = std::function<void(const QByteArray&, bool portOpen)>;
     using CommHook = std::function<void(const std::function<void()>& raise)>;
+    using HandedHook = std::function<void()>;
 
-    WatchedSerialControl(OutputHook onOutput, CommHook aroundComm)
-        : onOutput_(std::move(onOutput)), aroundComm_(std::move(aroundComm)) {
+    WatchedSerialControl(OutputHook onOutput, CommHook aroundComm, HandedHook onHanded = {})
+        : onOutput_(std::move(onOutput)), aroundComm_(std::move(aroundComm)), onHanded_(std::move(onHanded)) {
         connect(&inner_, &platform::SerialControl::comm, this, [this] {
             const auto raise = [this] { emit comm(); };
             if (aroundComm_)
@@ -38,6 +40,7 @@ public:
     void output(const QByteArray& frame) override {
         if (onOutput_) onOutput_(frame, inner_.portOpen());
         inner_.output(frame);
+        if (onHanded_) onHanded_();
     }
     QByteArray input() override { return inner_.input(); }
     QByteArray peek() override { return inner_.peek(); }
@@ -46,14 +49,16 @@ private:
     platform::QtSerialControl inner_;
     OutputHook onOutput_;
     CommHook aroundComm_;
+    HandedHook onHanded_;
 };
 
 // Installs itself as the serial factory for its lifetime; the other services
 // stay as they are.
 class WatchedSerialFactory : public platform::SerialFactory {
 public:
-    WatchedSerialFactory(WatchedSerialControl::OutputHook onOutput, WatchedSerialControl::CommHook aroundComm = {})
-        : onOutput_(std::move(onOutput)), aroundComm_(std::move(aroundComm)) {
+    WatchedSerialFactory(WatchedSerialControl::OutputHook onOutput, WatchedSerialControl::CommHook aroundComm = {},
+                         WatchedSerialControl::HandedHook onHanded = {})
+        : onOutput_(std::move(onOutput)), aroundComm_(std::move(aroundComm)), onHanded_(std::move(onHanded)) {
         platform::Services s = platform::services();
         previous_ = s;
         s.serial = this;
@@ -64,12 +69,13 @@ public:
     WatchedSerialFactory& operator=(const WatchedSerialFactory&) = delete;
 
     std::unique_ptr<platform::SerialControl> create() override {
-        return std::make_unique<WatchedSerialControl>(onOutput_, aroundComm_);
+        return std::make_unique<WatchedSerialControl>(onOutput_, aroundComm_, onHanded_);
     }
 
 private:
     WatchedSerialControl::OutputHook onOutput_;
     WatchedSerialControl::CommHook aroundComm_;
+    WatchedSerialControl::HandedHook onHanded_;
     platform::Services previous_;
 };
 
