@@ -1,6 +1,8 @@
 #include "levels/LevelStrip.h"
 
 #include "link/ConsoleFrame.h"
+#include "platform/BandedScrollBarStyle.h"
+#include "platform/BusySection.h"
 #include "platform/Layout.h"
 #include "platform/Services.h"
 
@@ -46,6 +48,11 @@ Fader::Fader(int top, int bottom, QWidget* parent)
     setTracking(false);
     // Arrow and page keys step it once it has the focus.
     setFocusPolicy(Qt::StrongFocus);
+    // It paints all of itself, so that what lies under it is not painted
+    // again each time it moves; and it is painted in bands, which is many
+    // times quicker for a bar this tall.
+    setAutoFillBackground(true);
+    if (QStyle* banded = platform::bandedScrollBarStyle()) setStyle(banded);
     setValue(toBarValue(bottom));
     connect(this, &QAbstractSlider::valueChanged, this, [this] { emit changed(); });
     connect(this, &QAbstractSlider::sliderMoved, this, [this] {
@@ -193,9 +200,14 @@ void LevelStripForm::onReply(const ReplyLine& line) {
         setRead(k, false);
         return;
     }
-    if (strips_[std::size_t(k)].fader->position() != shown->position) QuietBarUpdate(k, shown->position);
+    // Everything the reply changes on screen is set before the moved fader's
+    // pause, so that the one paint before that pause shows it all; and the
+    // pause counts from here, so that this work runs within it: the next
+    // request leaves a pause after the reply, not a pause after the work.
+    const platform::PauseCountsFromHere replyTaken;
     setRead(k, true);
     setText(k, shown->text);
+    if (strips_[std::size_t(k)].fader->position() != shown->position) QuietBarUpdate(k, shown->position);
     if (design_.pauseAfterReply) link_.pause();
     walkStepTaken(step);
     readChain().advanceFrom(step);

@@ -15,6 +15,9 @@ namespace platform {
 namespace {
 
 int g_depth = 0;
+// What the next pause counts from, while a PauseCountsFromHere lasts and no
+// pause has been taken nor frame written since it was made.
+std::optional<std::chrono::steady_clock::time_point> g_pauseFrom;
 // Each held event is deferred on its own: work with the same owner and key
 // would be queued once only.
 int g_lastHeldKey = 0;
@@ -121,6 +124,9 @@ void takeQueuedInput() {
 }  // namespace
 
 BusySection::BusySection(Start start) {
+    if (start == PaintFirst)
+        countsFrom_ = g_pauseFrom;
+    g_pauseFrom.reset();
     if (g_depth++ != 0) return;
     if (start == PaintFirst)
         paintPending();
@@ -137,5 +143,9 @@ BusySection::~BusySection() {
     }
     --g_depth;
 }
+
+PauseCountsFromHere::PauseCountsFromHere() : outer_(g_pauseFrom) { g_pauseFrom = std::chrono::steady_clock::now(); }
+
+PauseCountsFromHere::~PauseCountsFromHere() { g_pauseFrom = outer_; }
 
 }  // namespace platform

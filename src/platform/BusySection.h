@@ -24,6 +24,9 @@
 
 #include "platform/ModalGuard.h"
 
+#include <chrono>
+#include <optional>
+
 namespace platform {
 
 class BusySection {
@@ -37,9 +40,33 @@ public:
     BusySection(const BusySection&) = delete;
     BusySection& operator=(const BusySection&) = delete;
 
+    // For a pause: the moment it counts from, when that is earlier than its
+    // own start (see PauseCountsFromHere).
+    std::optional<std::chrono::steady_clock::time_point> countsFrom() const { return countsFrom_; }
+
 private:
     ModalGuard guard_;
     bool paintAtEnd_ = false;
+    std::optional<std::chrono::steady_clock::time_point> countsFrom_;
+};
+
+// While one lasts, the first pause taken before any frame is written counts
+// from the moment it was made rather than from its own start. A reply's
+// handler makes one as it takes the reply: what it does before that pause
+// (what it sets on screen, and the paint that shows it) then runs within the
+// pause instead of adding to it, and a frame after the pause still leaves no
+// sooner than the pause's length after the reply, and so after the frame the
+// reply answered. A pause counts from its own start again once a frame has
+// been written.
+class PauseCountsFromHere {
+public:
+    PauseCountsFromHere();
+    ~PauseCountsFromHere();
+    PauseCountsFromHere(const PauseCountsFromHere&) = delete;
+    PauseCountsFromHere& operator=(const PauseCountsFromHere&) = delete;
+
+private:
+    std::optional<std::chrono::steady_clock::time_point> outer_;
 };
 
 }  // namespace platform

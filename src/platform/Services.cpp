@@ -9,12 +9,17 @@
 #include <QMessageBox>
 #include <QThread>
 
+#include <thread>
+
 namespace platform {
 namespace {
 
 class QtPauser : public Pauser {
 public:
     void pause(int ms) override { QThread::msleep(static_cast<unsigned long>(ms)); }
+    void pauseSince(std::chrono::steady_clock::time_point since, int ms) override {
+        std::this_thread::sleep_until(since + std::chrono::milliseconds(ms));
+    }
 };
 
 class QtMessageBoxes : public MessageBoxes {
@@ -88,7 +93,12 @@ void SendPause() {
     // Whatever the port raises meanwhile waits for the handler that paused;
     // what the user does meanwhile is dropped, or held for after it.
     BusySection pausing;
-    services().pauser->pause(kSendPauseMs);
+    // Within a reply's handler the first pause counts from the reply (see
+    // PauseCountsFromHere).
+    if (const auto since = pausing.countsFrom())
+        services().pauser->pauseSince(*since, kSendPauseMs);
+    else
+        services().pauser->pause(kSendPauseMs);
 }
 
 void showMessage(QWidget* parent, const QString& text, BoxIcon icon, const QString& title) {

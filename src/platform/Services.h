@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 class QWidget;
 
 namespace platform {
@@ -15,6 +17,10 @@ public:
     virtual ~Pauser() = default;
     // Blocks the user-interface thread.
     virtual void pause(int ms) = 0;
+    // Blocks it until `ms` after `since`, a moment already past: for what is
+    // left of the pause, if anything. A pauser that keeps no time takes it as
+    // a pause of `ms`.
+    virtual void pauseSince(std::chrono::steady_clock::time_point /*since*/, int ms) { pause(ms); }
 };
 
 enum class BoxIcon { None, Information, Warning, Critical, Question };

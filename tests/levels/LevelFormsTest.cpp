@@ -12,13 +12,18 @@
 #include "levels/PreFaderLevelsForm.h"
 #include "link/Numeric.h"
 #include "platform/Layout.h"
+#include "platform/Services.h"
 
 #include <QLabel>
 #include <QApplication>
+#include <QImage>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,6 +128,29 @@ TEST_F(LevelWindow, PreFaderWalkAsksEveryRegisterInTurnAndPausesOnlyForAMovedFad
     EXPECT_EQ(InputRegisterField(15), "0F");
     EXPECT_EQ(InputRegisterField(24), "18");
     EXPECT_EQ(InputRegisterField(25), "19");
+}
+
+// The pause of a moved fader counts from its reply, so that showing the reply
+// runs within it; the next request still leaves no sooner than a pause after
+// the reply, and so after the request before it. Timed with the real pause.
+TEST_F(LevelWindow, TheRequestAfterAMovedFaderLeavesAPauseAfterItsReply) {
+    using Clock = std::chrono::steady_clock;
+    const platform::Services doubles = platform::installServices(platform::Services{&fake, nullptr, &fake, &fake});
+    open<PreFaderLevelsForm>();
+    Clock::time_point sent;
+    fake.port()->duringOutput = [&] { sent = Clock::now(); };
+    for (int strip = 0; strip < 3; ++strip) {
+        SCOPED_TRACE(strip);
+        const Clock::time_point replied = Clock::now();
+        // Each level moves its fader up from the bottom.
+        reply(InputRegisterField(strip + 1).toStdString(), "DA5A");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return fake.wire.frames().size() == std::size_t(strip + 2); }));
+        EXPECT_EQ(fake.wire.frames().back(), request(InputRegisterField(strip + 2).toStdString()));
+        EXPECT_GE(sent - replied, std::chrono::milliseconds(platform::kSendPauseMs));
+        EXPECT_EQ(position(strip), 20992);
+    }
+    close();
+    platform::installServices(doubles);
 }
 
 TEST_F(LevelWindow, PreFaderRepliesPutTheFaderAndShowTheReceivedLevel) {
@@ -415,6 +443,34 @@ TEST_F(LevelWindow, OutputStripsWriteTheirOwnRegister) {
 }
 
 // ---- layout ------------------------------------------------------------------------
+
+// A fader is painted in bands, and the bands the slider does not reach are
+// kept: it still shows, pixel for pixel, what the style draws for a scroll bar
+// standing as it does, read or not, wherever its slider stands.
+TEST_F(LevelWindow, FadersShowWhatTheStyleDrawsForTheirBar) {
+    open<PreFaderLevelsForm>();
+    // Sliders all along the bar, at both ends and where the bands meet; the
+    // last two strips stay unread.
+    const char* levels[] = {"0000", "0009", "1000", "4000", "6A00", "8000", "9800", "A400", "B000",
+                            "BC00", "C800", "D000", "DA5A", "E000", "E800", "F000", "F800", "FFFF"};
+    const int read = int(std::size(levels));
+    for (int strip = 0; strip < read; ++strip) reply(InputRegisterField(strip + 1).toStdString(), levels[strip]);
+    for (int strip = 0; strip < read + 2; ++strip) {
+        SCOPED_TRACE(strip);
+        Fader* shown = fader(strip);
+        // The style's own scroll bar beside it, in the same window.
+        QScrollBar bar(Qt::Vertical, shown->parentWidget());
+        bar.hide();
+        bar.setGeometry(shown->geometry());
+        bar.setRange(shown->minimum(), shown->maximum());
+        bar.setPageStep(shown->pageStep());
+        bar.setValue(shown->value());
+        bar.setEnabled(shown->isEnabled());
+        EXPECT_EQ(shown->isEnabled(), strip < read);
+        EXPECT_TRUE(shown->grab().toImage().convertToFormat(QImage::Format_RGB32) ==
+                    bar.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+}
 
 TEST_F(LevelWindow, StripsStandWhereTheyAreDesignedWithTheLoudEndAtTheTop) {
     open<PreFaderLevelsForm>();
