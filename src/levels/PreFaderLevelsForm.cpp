@@ -3,6 +3,8 @@
 #include "link/ConsoleFrame.h"
 #include "link/Numeric.h"
 
+#include <QStringList>
+
 namespace qk {
 
 namespace {
@@ -17,9 +19,13 @@ QString InputRegisterField(int registerNumber) {
 }
 
 int InputRegisterNumber(const QString& field) {
-    for (int r = 1; r <= kInputRegisters; ++r)
-        if (field == InputRegisterField(r)) return r;
-    return 0;
+    // Every reply is matched against all the fields: they are made once.
+    static const QStringList fields = [] {
+        QStringList made;
+        for (int r = 1; r <= kInputRegisters; ++r) made << InputRegisterField(r);
+        return made;
+    }();
+    return int(fields.indexOf(field)) + 1;
 }
 
 PreFaderLevelsForm::PreFaderLevelsForm(QWidget* parent)
