@@ -5,12 +5,11 @@ QK_PACKAGES="build-essential cmake ninja-build pkg-config qt6-base-dev qt6-seria
 
 qk_install_missing() {
   # One dpkg-query for all the packages: it prints a line for each one it
-  # knows, and fails when it knows one not.
-  local installed missing="" p
-  installed=" $(dpkg-query -W -f='${Package}=${Status}\n' $QK_PACKAGES "$@" 2>/dev/null \
-    | sed -n 's/=install ok installed$//p' | tr '\n' ' ') " || true
+  # knows, and fails when it does not know one.
+  local status missing="" p nl=$'\n'
+  status="$(dpkg-query -W -f='${Package}=${Status}\n' $QK_PACKAGES "$@" 2>/dev/null)" || true
   for p in $QK_PACKAGES "$@"; do
-    case "$installed" in *" $p "*) ;; *) missing="$missing $p" ;; esac
+    case "$nl$status$nl" in *"$nl$p=install ok installed$nl"*) ;; *) missing="$missing $p" ;; esac
   done
   if [ -n "$missing" ]; then
     echo "Installing:$missing"
@@ -21,19 +20,22 @@ qk_install_missing() {
   fi
 }
 
-# The directory a path names, with every link resolved; empty when there is
-# no such directory.
-qk_real_dir() {
-  [ -n "$1" ] && (CDPATH= cd -- "$1" 2>/dev/null && pwd -P) || true
-}
-
 # True when build/CMakeCache.txt was written by CMake with Ninja for this
-# checkout and this build directory.
+# checkout and this build directory. Read in the shell alone: scripts/run
+# goes through this at every start.
 qk_cache_is_ours() {
-  local cache="$QK_ROOT/build/CMakeCache.txt"
-  [ -f "$cache" ] && grep -qx 'CMAKE_GENERATOR:INTERNAL=Ninja' "$cache" &&
-    [ "$(qk_real_dir "$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")")" = "$(qk_real_dir "$QK_ROOT")" ] &&
-    [ "$(qk_real_dir "$(sed -n 's/^CMAKE_CACHEFILE_DIR:INTERNAL=//p' "$cache")")" = "$(qk_real_dir "$QK_ROOT/build")" ]
+  local cache="$QK_ROOT/build/CMakeCache.txt" line generator="" home="" cachedir=""
+  [ -f "$cache" ] || return 1
+  while IFS= read -r line; do
+    case "$line" in
+      CMAKE_GENERATOR:INTERNAL=*) generator="${line#*=}" ;;
+      CMAKE_HOME_DIRECTORY:INTERNAL=*) home="${line#*=}" ;;
+      CMAKE_CACHEFILE_DIR:INTERNAL=*) cachedir="${line#*=}" ;;
+    esac
+  done <"$cache"
+  # -ef: the same directory, whatever links lead to it.
+  [ "$generator" = Ninja ] && [ -n "$home" ] && [ "$home" -ef "$QK_ROOT" ] &&
+    [ -n "$cachedir" ] && [ "$cachedir" -ef "$QK_ROOT/build" ]
 }
 
 # True when build/ holds a complete configuration. build.ninja is written
