@@ -84,6 +84,8 @@ StripTextBox::StripTextBox(QWidget* parent) : QPlainTextEdit(parent) {
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     document()->setDocumentMargin(1);
+    // Tab and Shift+Tab move on to the next control; neither types into the box.
+    setTabChangesFocus(true);
 }
 
 void StripTextBox::setStripText(const QString& text) {

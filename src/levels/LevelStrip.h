@@ -52,7 +52,8 @@ private:
     bool settingPosition_ = false;
 };
 
-// The display of a strip's value. It takes typed text, which nothing reads.
+// The display of a strip's value. It takes typed text, which nothing reads;
+// Tab and Shift+Tab move the focus on from it.
 class StripTextBox : public QPlainTextEdit {
     Q_OBJECT
 public:

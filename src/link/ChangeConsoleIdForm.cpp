@@ -70,13 +70,15 @@ void ChangeConsoleIdForm::changeClicked() {
     if (setId.isEmpty()) return;
 
     change_->setEnabled(false);
-    if (Module1::ConsoleId < 16) link_.pause();
-    link_.send(setId);
+    // A refusal that comes in a pause ends the change there: the frames
+    // after it are not sent, and the console keeps the ID it answered to.
+    if (Module1::ConsoleId < 16) link_.editPause();
+    if (!link_.sendEdit(setId)) return;
     Module1::setConsole(newId);
     identified_ = false;
     mainWindow().consoleIdChangeSent();
-    link_.pause();
-    link_.send(ReadRequest(Command::IdentifyConsole));
+    link_.editPause();
+    link_.sendEdit(ReadRequest(Command::IdentifyConsole));
 }
 
 void ChangeConsoleIdForm::lineReceived(const ReplyLine& line) {

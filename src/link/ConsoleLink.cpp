@@ -46,19 +46,20 @@ void ConsoleLink::closeAtUnload() {
     if (port_->portOpen()) port_->setPortOpen(false);
 }
 
-void ConsoleLink::send(const QByteArray& frame) {
-    if (frame.isEmpty() || refused_ || !port_->portOpen()) return;
+bool ConsoleLink::send(const QByteArray& frame) {
+    if (frame.isEmpty() || refused_ || !port_->portOpen()) return false;
     // The write may wait for the line; the user's input meanwhile is treated
     // as during a pause. What the handler changed is painted once the frame
     // is out: a read-back's next request goes before the paint of the reply
     // it follows.
     platform::BusySection sending(platform::BusySection::WriteAtOnce);
     port_->output(frame);
+    return true;
 }
 
-void ConsoleLink::sendEdit(const QByteArray& frame) {
-    if (refusalWaiting()) return;
-    send(frame);
+bool ConsoleLink::sendEdit(const QByteArray& frame) {
+    if (refusalWaiting()) return false;
+    return send(frame);
 }
 
 void ConsoleLink::pause() {
@@ -98,12 +99,14 @@ bool ConsoleLink::refusalWaiting() const {
     return ahead.holdsNak();
 }
 
-void ConsoleLink::HandleNakReply() { endLink(kIncorrectCommunication, platform::BoxIcon::Information); }
+void ConsoleLink::HandleNakReply() { endLink(Cause::Refusal); }
 
-void ConsoleLink::endLink(const char* text, platform::BoxIcon icon) {
+void ConsoleLink::endLink(Cause cause) {
     refused_ = true;
     if (onRefusal_) onRefusal_();
-    const QString message = QString::fromLatin1(text);
+    const bool lost = cause == Cause::LostPort;
+    const QString message = QString::fromLatin1(lost ? kPortNotAvailable : kIncorrectCommunication);
+    const platform::BoxIcon icon = lost ? platform::BoxIcon::None : platform::BoxIcon::Information;
     switch (refusal_) {
         case RefusalForm::Full:
             platform::restoreDefaultPointer();
@@ -121,6 +124,9 @@ void ConsoleLink::endLink(const char* text, platform::BoxIcon icon) {
             buffer_.clear();
             port_->setPortOpen(false);
             if (window_) window_->hideForm();
+            // A refusal leaves the main window as it stands; a port that is
+            // gone leaves no console for any window to reach.
+            if (lost) mainWindow().linkLost();
             break;
     }
 }
@@ -129,7 +135,7 @@ void ConsoleLink::endLink(const char* text, platform::BoxIcon icon) {
 // one does, with the port's box instead.
 void ConsoleLink::onPortLost() {
     if (refused_) return;
-    endLink(kPortNotAvailable, platform::BoxIcon::None);
+    endLink(Cause::LostPort);
 }
 
 }  // namespace qk

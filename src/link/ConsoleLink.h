@@ -16,7 +16,9 @@ namespace qk {
 
 class ChildForm;
 
-// How a window reacts to "NAK", and to the loss of its port.
+// How a window reacts to "NAK", and to the loss of its port. A lost port is
+// a lost link in every window: the two reduced forms end with the menus and
+// the caption too.
 enum class RefusalForm {
     Full,              // pointer, box, close, empty, hide, menus, caption
     ConsoleSelection,  // box, empty, close, hide
@@ -52,12 +54,12 @@ public:
     void closeAtUnload();
 
     // Hands one whole frame to the port; an empty frame, a closed port or a
-    // refused window sends nothing.
-    void send(const QByteArray& frame);
+    // refused window sends nothing. True when the frame was handed over.
+    bool send(const QByteArray& frame);
     // A write of a user's edit, after the sends or pauses of that edit: a
     // refusal that came meanwhile and waits for its turn wins, and the frame
     // is not sent. The refusal is handled once the handler is done.
-    void sendEdit(const QByteArray& frame);
+    bool sendEdit(const QByteArray& frame);
     // The pause before or after a frame; skipped once the link is gone, as no
     // frame can follow it.
     void pause();
@@ -73,6 +75,11 @@ public:
     // True when the next receive event will be a refusal: the buffer, with
     // what the port holds for it, contains "NAK". Takes nothing from the port.
     bool refusalWaiting() const;
+    // True once the link is gone (refused, or its port closed or lost) or a
+    // refusal waits for its turn: what a handler still has to show or send
+    // for the user is dropped, and the refusal or the loss, handled after it,
+    // is all the user meets.
+    bool ending() const { return gone() || refusalWaiting(); }
     bool portOpen() const { return port_ && port_->portOpen(); }
     platform::SerialControl& port() { return *port_; }
     const ReplyBuffer& buffer() const { return buffer_; }
@@ -87,7 +94,8 @@ private:
     bool gone() const { return refused_ || !portOpen(); }
     void onPortLost();
     // What a refusal and a lost port both do, with the box of each.
-    void endLink(const char* text, platform::BoxIcon icon);
+    enum class Cause { Refusal, LostPort };
+    void endLink(Cause cause);
 
     ChildForm* window_;
     RefusalForm refusal_;

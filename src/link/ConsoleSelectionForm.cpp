@@ -43,6 +43,7 @@ ConsoleSelectionForm::ConsoleSelectionForm(QWidget* parent) : ChildForm(parent),
 
 void ConsoleSelectionForm::load() {
     Module1::ConsoleId = 0;
+    askedConsole_ = 0;
     select_->setEnabled(true);
     QStringList entries;
     for (int id = 1; id <= 255; ++id) entries << QStringLiteral("Console %1").arg(id);
@@ -68,7 +69,12 @@ void ConsoleSelectionForm::selectClicked() {
     select_->setEnabled(false);
     Module1::ConsoleIdHex = HexNoPad(Module1::ConsoleId);
     if (Module1::ConsoleId < 16) link_.pause();
+    identify();
+}
+
+void ConsoleSelectionForm::identify() {
     link_.send(ReadRequest(Command::IdentifyConsole));
+    askedConsole_ = Module1::ConsoleId;
     timer_.start(kIdentifyTimeoutMs);
 }
 
@@ -78,19 +84,22 @@ void ConsoleSelectionForm::lineReceived(const ReplyLine& line) {
     const int id = line.hexField(1, 2);
     if (id < 1 || id > 255) return;
 
-    if (select_->isEnabled()) {
+    const bool identifyReply = line.echo() == Command::IdentifyConsole;
+    if (select_->isEnabled() && !(identifyReply && id == askedConsole_)) {
         // A console announcing itself. Its identify is waited for as one
         // sent by "Select" is, so "Select" comes back if no answer follows.
         select_->setEnabled(false);
         link_.pause();
         Module1::setConsole(id);
-        link_.send(ReadRequest(Command::IdentifyConsole));
-        timer_.start(kIdentifyTimeoutMs);
+        identify();
         return;
     }
-    if (line.echo() != Command::IdentifyConsole) return;
+    // The answer to the identify that waits, or to the last one, come late.
+    if (!identifyReply) return;
 
     timer_.stop();
+    askedConsole_ = 0;
+    select_->setEnabled(false);
     Module1::setConsole(id);
     hideForm();
     mainWindow().consoleIdentified(ConsoleStatusCaption(Module1::ConsoleId, line));
@@ -98,7 +107,8 @@ void ConsoleSelectionForm::lineReceived(const ReplyLine& line) {
 
 void ConsoleSelectionForm::identifyTimedOut() {
     timer_.stop();
-    if (link_.refused()) return;
+    // A refusal that waits, or a port that is gone, is the one message.
+    if (link_.ending()) return;
     platform::showMessage(this, QString::fromLatin1(kConsoleNotFound), platform::BoxIcon::Information);
     select_->setEnabled(true);
 }

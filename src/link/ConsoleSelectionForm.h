@@ -39,11 +39,17 @@ public:
 
 private:
     void lineReceived(const ReplyLine& line);
+    // Sends the identify to ConsoleId and waits for its answer.
+    void identify();
     void identifyTimedOut();
 
     SimpleCombo* combo_;
     QPushButton* select_;
     platform::GuardedTimer timer_;
+    // The console the last identify went to, until a console is selected.
+    // Its answer selects it even when it comes after the wait ran out: a
+    // console that is slow to answer is there all the same.
+    int askedConsole_ = 0;
     ConsoleLink link_{this, RefusalForm::ConsoleSelection};
 };
 

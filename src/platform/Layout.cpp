@@ -1,12 +1,16 @@
 #include "platform/Layout.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QRadioButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QWidget>
 #include <QtMath>
 
@@ -64,6 +68,27 @@ void SelectComboQuietly(QComboBox* list, int index) {
     list->setCurrentIndex(index >= 0 && index < list->count() ? index : -1);
 }
 
+namespace {
+// A check box or option button whose caption has no room beside its indicator,
+// not even for the caption's first character, shows no caption: grown with the
+// window it would show a stray piece of it. The accessibility tools still read
+// the caption as its name.
+void dropCaptionWithoutRoom(QWidget* w) {
+    auto* box = qobject_cast<QCheckBox*>(w);
+    auto* option = qobject_cast<QRadioButton*>(w);
+    QAbstractButton* const button = box ? static_cast<QAbstractButton*>(box) : option;
+    if (!button || button->text().isEmpty()) return;
+    QStyleOptionButton style;
+    style.initFrom(button);
+    style.text = button->text();
+    const QStyle::SubElement contents = box ? QStyle::SE_CheckBoxContents : QStyle::SE_RadioButtonContents;
+    const QRect room = button->style()->subElementRect(contents, &style, button).intersected(button->rect());
+    if (room.width() >= button->fontMetrics().horizontalAdvance(button->text().left(1))) return;
+    if (button->accessibleName().isEmpty()) button->setAccessibleName(button->text());
+    button->setText(QString());
+}
+}  // namespace
+
 ProportionalResize::ProportionalResize(QWidget* window) : QObject(window), window_(window) {
     window_->installEventFilter(this);
 }
@@ -73,6 +98,7 @@ void ProportionalResize::captureDesign() {
     designs_.clear();
     const auto children = window_->findChildren<QWidget*>();
     for (QWidget* child : children) {
+        dropCaptionWithoutRoom(child);
         const QFont f = child->font();
         designs_.insert(child, Design{child->geometry(), f.pointSizeF(), f.pixelSize()});
     }

@@ -37,6 +37,9 @@ void SelectComboQuietly(QComboBox* list, int index);
 
 // Scales every child control of a window, and its font, with the window's
 // client area. Attach after the controls are laid out at their design size.
+// A check box or option button whose caption has no room beside its indicator
+// at the design size, not even for its first character, shows no caption at
+// any size; the caption stays its name for the accessibility tools.
 class ProportionalResize : public QObject {
     Q_OBJECT
 public:

@@ -202,7 +202,9 @@ bool EightSwitchSetupForm::chk8SwMouseDown(int j) {
 }
 
 void EightSwitchSetupForm::chk8SwMouseUp(int j) {
-    if (!takesEdits(groupingBox(j))) return;
+    // After a refusal or a loss in the press's clears the release shows and
+    // writes nothing: the refusal's or the loss's box is all that follows.
+    if (!takesEdits(groupingBox(j)) || link_.ending()) return;
     const GroupingRule& rule = kGroupingRules[j];
     // A read-back handled since the press may have ticked what the press
     // cleared: the pressed box's rule holds over it.
@@ -235,7 +237,7 @@ bool EightSwitchSetupForm::Check1MouseDown(int i) {
 }
 
 void EightSwitchSetupForm::Check1MouseUp(int i) {
-    if (!takesEdits(typeBox(i))) return;
+    if (!takesEdits(typeBox(i)) || link_.ending()) return;
     // The partner again, in case a read-back since the press ticked it.
     check1_[i ^ 1]->setChecked(false);
     check1_[i]->setChecked(true);

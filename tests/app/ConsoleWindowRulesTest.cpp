@@ -1,7 +1,8 @@
 // Rules every window that talks to the console follows, checked window by
 // window over the catalogue: a port that cannot be opened, a refusal or a lost
 // port, controls that take no edit before their register is read, boxes that
-// take no key, and the unload. Each window is made by the catalogue from its
+// take no key, the unload, and (in every window of the catalogue) text boxes
+// that Tab moves on from. Each window is made by the catalogue from its
 // menu item, as the main window makes it, and driven through its widgets
 // against the serial double; the menus a refusal or a lost port leaves, and
 // the next command that unloads the hidden window, are checked once more
@@ -20,9 +21,13 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -373,6 +378,50 @@ TEST_F(ConsoleWindowRules, BoxesAndButtonsTakeNoKeyboardToggle) {
         EXPECT_TRUE(fake.wire.entries().empty());
         EXPECT_TRUE(fake.boxes.empty());
     }
+}
+
+// Every window of the catalogue, the link's own included: Tab and Shift+Tab
+// (Backtab, as the keyboard sends it) move the focus on from each box that
+// takes typed text, and type nothing into it.
+TEST_F(ConsoleWindowRules, TabAndShiftTabMoveOnFromEveryTextBoxAndTypeNothing) {
+    auto textOf = [](QWidget* w) {
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) return edit->text();
+        if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) return edit->toPlainText();
+        if (auto* edit = qobject_cast<QTextEdit*>(w)) return edit->toPlainText();
+        return QString();
+    };
+    int boxes = 0;
+    for (const QString& name : qk::registeredMenuItems()) {
+        const std::string menuItem = name.toStdString();
+        SCOPED_TRACE(menuItem);
+        openRow({menuItem.c_str(), false, false});
+        answerReads();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        for (QWidget* w : form->findChildren<QWidget*>()) {
+            if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QTextEdit*>(w))
+                continue;
+            if (!w->isVisibleTo(form.get()) || !w->isEnabled()) continue;
+            SCOPED_TRACE(w->metaObject()->className() + (" " + w->objectName().toStdString()));
+            ++boxes;
+            for (bool back : {false, true}) {
+                SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
+                // A click in the box gives the focus to it, or to the list it edits.
+                QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+                QWidget* focused = QApplication::focusWidget();
+                ASSERT_TRUE(focused && (focused == w || focused->isAncestorOf(w)));
+                const QString text = textOf(w);
+                if (back)
+                    QTest::keyClick(focused, Qt::Key_Backtab, Qt::ShiftModifier);
+                else
+                    QTest::keyClick(focused, Qt::Key_Tab);
+                EXPECT_NE(QApplication::focusWidget(), focused);
+                EXPECT_EQ(textOf(w), text);
+            }
+        }
+    }
+    // The strip boxes of the level windows, the console ID line, the lists' fields.
+    EXPECT_GT(boxes, 4 * 15) << boxes;
 }
 
 TEST_F(ConsoleWindowRules, UnloadRestoresThePointerEnablesTheItemAndClosesThePort) {

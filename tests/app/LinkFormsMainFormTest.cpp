@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using Entries = std::vector<std::string>;
@@ -27,6 +28,13 @@ protected:
         main->startUp();
     }
     qk::ConsoleSelectionForm* selection() const { return form<qk::ConsoleSelectionForm>("mnuSelectConsole"); }
+    // Console 12 chosen in the console selection window and identified.
+    void selectConsole12() {
+        drive::clickEntry(selection()->list(), 11);
+        drive::click(selection()->selectButton());
+        fake.port()->deliver("[0C011234\r");
+        ASSERT_TRUE(main->caption().contains("Console Number 12 "));
+    }
     bool anyConsoleMenuEnabled() const {
         for (const QString& name : kConsoleMenus)
             if (main->menuAction(name)->isEnabled()) return true;
@@ -90,6 +98,36 @@ TEST_F(LinkFormsMainFormTest, ChangeConsoleIdThenTerminationAddressesTheNewId) {
     EXPECT_EQ(fake.wire.entries(), Entries{"[0C0B<CR>"});
     EXPECT_FALSE(main->menuAction("mnuserportterm")->isEnabled());
     EXPECT_EQ(fake.openPortCount(), 1);
+}
+
+// A port that goes away is a lost link whichever window holds it, the console
+// selection window (hidden once its console answered) and the console ID
+// window included: one box, then the caption and the menus of a lost link.
+TEST_F(LinkFormsMainFormTest, APortLostInTheSelectionOrTheConsoleIdWindowIsALostLink) {
+    for (const char* window : {"mnuSelectConsole", "mnuCngConsID"}) {
+        SCOPED_TRACE(window);
+        ASSERT_TRUE(main->clickMenu("mnuSelectConsole"));
+        selectConsole12();
+        if (QString::fromLatin1(window) == "mnuCngConsID") {
+            ASSERT_TRUE(main->clickMenu(window));
+        }
+        ASSERT_TRUE(form(window));
+        fake.boxes.clear();
+        fake.port()->loseDevice();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty(); }));
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, "PC Comm Port Not Available");
+        EXPECT_FALSE(form(window)->formVisible());
+        EXPECT_EQ(main->caption(), "Quorvanta-K");
+        for (const QString& name : qk::MainForm::menuSet(qk::MainForm::MenuSet::LinkLoss))
+            EXPECT_FALSE(main->menuAction(name)->isEnabled()) << name.toStdString();
+        EXPECT_FALSE(main->menuReachable("mnuPreFaderLevel"));
+        // Leaving the window gives none of them back.
+        ASSERT_TRUE(main->clickMenu("mnuSelectConsole"));
+        for (const QString& name : qk::MainForm::menuSet(qk::MainForm::MenuSet::LinkLoss))
+            EXPECT_FALSE(main->menuAction(name)->isEnabled()) << name.toStdString();
+        EXPECT_EQ(fake.boxes.size(), 1u);
+    }
 }
 
 }  // namespace

@@ -139,4 +139,37 @@ TEST_F(LevelWindowsMenuTest, AWindowOpensWithNoTextBoxFocused) {
     }
 }
 
+// Tab and Shift+Tab move on from a strip's text box and type nothing into it.
+TEST_F(LevelWindowsMenuTest, TabAndShiftTabMoveOnFromATextBoxAndLeaveItsText) {
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    for (const auto& window : kLevelWindows) {
+        SCOPED_TRACE(window.item);
+        qk::LevelStripForm* form = openFromMenu<qk::LevelStripForm>(window.item);
+        ASSERT_TRUE(form);
+        answerWalk(form, window.value);
+        const int k = window.strip;
+        qk::StripTextBox* box = form->textBox(k + 1);
+        // Shift+Tab comes as Backtab, as the keyboard sends it.
+        for (bool back : {false, true}) {
+            SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
+            // A click on a fader's arrow gives it the focus, and Tab takes that
+            // on to the next strip's text box.
+            QTest::mouseClick(form->fader(k), Qt::LeftButton, {},
+                              form->fader(k)->partRect(QStyle::SC_ScrollBarSubLine).center());
+            ASSERT_TRUE(form->fader(k)->hasFocus());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_TRUE(box->hasFocus());
+            const QString text = box->toPlainText();
+            if (back)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_FALSE(box->hasFocus());
+            EXPECT_EQ(QApplication::focusWidget(), back ? form->fader(k) : form->fader(k + 1));
+            EXPECT_EQ(box->toPlainText(), text);
+        }
+    }
+}
+
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using qk::ChangeConsoleIdForm;
@@ -183,6 +184,42 @@ TEST_F(ChangeConsoleIdFormTest, ARefusalRestoresThePointerShowsTheMessageAndEnds
     change(20);
     EXPECT_TRUE(fake.wire.entries().empty());
     EXPECT_EQ(qk::Module1::ConsoleId, 12);
+}
+
+// "NAK" in a pause of "Change ID" ends the change there: nothing after it is
+// sent, and the refusal's box, after the handler, is all that follows.
+TEST_F(ChangeConsoleIdFormTest, ARefusalInAPauseOfTheChangeEndsItThere) {
+    const struct {
+        const char* name;
+        int pause;  // the pause the refusal comes in
+        Entries wire;
+        int consoleAfter;
+        QStringList events;
+    } cases[] = {
+        {"before SetConsoleId", 0, {"pause 35"}, 12, {}},
+        {"after SetConsoleId", 1, {"pause 35", "[0C010D<CR>", "pause 35"}, 13, {"caption Quorvanta-K"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fake.wire.clear();
+        fake.boxes.clear();
+        open(12);
+        main.events.clear();
+        fake.duringPause = [&](int index) {
+            if (index == c.pause) fake.port()->deliver("[0CNAK\r");
+        };
+        change(13);
+        fake.duringPause = nullptr;
+        EXPECT_EQ(fake.wire.entries(), c.wire);
+        EXPECT_TRUE(fake.boxes.empty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty(); }));
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
+        EXPECT_EQ(fake.wire.entries(), c.wire);
+        EXPECT_EQ(qk::Module1::ConsoleId, c.consoleAfter);
+        EXPECT_EQ(main.events, c.events);
+        EXPECT_FALSE(form->isVisible());
+    }
 }
 
 }  // namespace

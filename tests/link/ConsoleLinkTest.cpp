@@ -211,11 +211,12 @@ TEST_F(ConsoleLinkTest, FullRefusalInItsOrderAndNothingAfterIt) {
     }
 }
 
-TEST_F(ConsoleLinkTest, ReducedRefusalsAndLostPortsLeaveMenusCaptionAndPointerAlone) {
+TEST_F(ConsoleLinkTest, ReducedRefusalsLeaveMenusAndCaptionAloneButALostPortIsALostLink) {
     for (RefusalForm kind : {RefusalForm::ConsoleSelection, RefusalForm::ChangeConsoleId}) {
         for (bool lost : {false, true}) {
             SCOPED_TRACE(std::to_string(int(kind)) + (lost ? " lost" : " NAK"));
             fake.boxes.clear();
+            main.events.clear();
             ProbeForm form(kind);
             int refusals = 0;
             form.link.setRefusalHandler([&] { ++refusals; });
@@ -236,7 +237,13 @@ TEST_F(ConsoleLinkTest, ReducedRefusalsAndLostPortsLeaveMenusCaptionAndPointerAl
             EXPECT_TRUE(form.link.buffer().text().isEmpty());
             EXPECT_FALSE(form.link.portOpen());
             EXPECT_FALSE(form.isVisible());
-            EXPECT_TRUE(main.events.isEmpty());
+            // A refusal leaves the main window alone; a port that is gone
+            // leaves no console for any window.
+            QStringList lostLink;
+            for (const QString& name : qk::MainForm::menuSet(qk::MainForm::MenuSet::LinkLoss))
+                lostLink << QStringLiteral("disable ") + name;
+            lostLink << QStringLiteral("caption Quorvanta-K");
+            EXPECT_EQ(main.events, lost ? lostLink : QStringList{});
             EXPECT_EQ(fake.hourglass(), kind == RefusalForm::ConsoleSelection);
         }
     }

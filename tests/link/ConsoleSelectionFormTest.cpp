@@ -209,24 +209,81 @@ TEST_F(ConsoleSelectionFormTest, AnAnnouncementLeftUnansweredGivesSelectBack) {
     EXPECT_FALSE(form->identifyPending());
 }
 
-TEST_F(ConsoleSelectionFormTest, AnAnswerArrivingWhileNotFoundIsShownIsTakenAsAnAnnouncement) {
-    select(5);
-    fake.wire.clear();
-    // The console answers late, while the user reads the message.
-    fake.whileBoxOpen = [&](const fakes::RecordedBox&) { deliver("[05011032\r"); };
-    ASSERT_TRUE(waitForBox());
-    fake.whileBoxOpen = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.wire.entries().empty(); }, 3000));
-    EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[0501<CR>"}));
-    EXPECT_FALSE(selectEnabled());
-    EXPECT_TRUE(form->identifyPending());
-    EXPECT_TRUE(form->isVisible());
-    EXPECT_TRUE(main.events.isEmpty());
-    // The console's answer to that identify completes the selection.
-    deliver("[05011032\r");
-    EXPECT_FALSE(form->isVisible());
-    EXPECT_TRUE(main.caption.contains("Console Number 5 "));
-    EXPECT_EQ(fake.boxes.size(), 1u);
+// A console slow to answer: its answer to the identify comes after the wait
+// ran out, while "Console not found" is open or once it was closed. It
+// selects the console it answers for, after that one box, and nothing more
+// is sent: no identify again, no wait again, no box again.
+TEST_F(ConsoleSelectionFormTest, AnAnswerThatComesAfterTheWaitRanOutSelectsTheConsole) {
+    const struct {
+        const char* name;
+        const char* start;  // an announcement, or nothing for "Select" on console 5
+        const char* answer;
+        bool whileBoxOpen;
+        int console;
+    } cases[] = {
+        {"\"Select\", answered while the box is open", nullptr, "[05011032\r", true, 5},
+        {"\"Select\", answered after the box", nullptr, "[05011032\r", false, 5},
+        {"an announcement, answered while the box is open", "[09017777\r", "[09011032\r", true, 9},
+        {"an announcement, answered after the box", "[09017777\r", "[09011032\r", false, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        fake.boxes.clear();
+        main.caption.clear();
+        if (c.start)
+            deliver(c.start);
+        else
+            select(5);
+        fake.wire.clear();
+        if (c.whileBoxOpen) fake.whileBoxOpen = [&](const fakes::RecordedBox&) { deliver(c.answer); };
+        ASSERT_TRUE(waitForBox());
+        fake.whileBoxOpen = nullptr;
+        if (!c.whileBoxOpen) deliver(c.answer);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !form->isVisible(); }, 3000));
+        EXPECT_EQ(qk::Module1::ConsoleId, c.console);
+        EXPECT_TRUE(main.caption.endsWith(QStringLiteral("Console Number %1     Console Software Version  1.03     "
+                                                         "Bootloader Version   2").arg(c.console)))
+            << main.caption.toStdString();
+        EXPECT_FALSE(selectEnabled());
+        EXPECT_FALSE(form->identifyPending());
+        EXPECT_TRUE(fake.wire.entries().empty());
+        EXPECT_EQ(fake.boxes.size(), 1u);
+    }
+}
+
+// "NAK", or the loss of the port, that waits as the wait runs out is the one
+// message the user gets: no "Console not found" before it.
+TEST_F(ConsoleSelectionFormTest, ARefusalOrALossWaitingAsTheWaitRunsOutIsTheOneMessage) {
+    const struct {
+        const char* name;
+        bool lost;
+        const char* box;
+    } cases[] = {
+        {"a refusal", false, "Incorrect Communication With Console"},
+        {"a lost port", true, "PC Comm Port Not Available"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        fake.boxes.clear();
+        select(5);
+        {
+            // The wait runs out while another handler holds the thread: its
+            // tick waits for it, and the refusal or the loss comes behind.
+            platform::ModalGuard guard;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !form->identifyPending(); }, 3000));
+            if (c.lost)
+                fake.port()->loseDevice();
+            else
+                deliver("[05NAK\r");
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty() && !platform::ModalGuard::active(); }, 3000));
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, c.box);
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_FALSE(form->link().portOpen());
+    }
 }
 
 // While a guard is held (a box open, a frame being written) the answer and then

@@ -2,8 +2,9 @@
 // console simulator, through the real serial port.
 
 #include "FakeMainWindow.h"
-#include "RecordedBoxes.h"
 #include "LinkFormDriver.h"
+#include "RecordedBoxes.h"
+#include "WatchedSerial.h"
 #include "link/ChangeConsoleIdForm.h"
 #include "link/ConsoleSelectionForm.h"
 #include "link/ModuleVariables.h"
@@ -57,6 +58,30 @@ TEST_F(LinkFormsSimulatorTest, SelectIdentifiesTheConsoleAfterThePauseBelowSixte
     ASSERT_TRUE(consolesim::waitFor([&] { return main.caption.contains("Console Number 200 "); }));
     EXPECT_EQ(console.frames(), (Frames{"[0C01\r", "[C801\r"}));
     EXPECT_TRUE(boxes.texts.isEmpty());
+}
+
+// A console that answers after the wait has run out is selected all the same,
+// with the one identify that it answered: "Select" is not needed again, and
+// no identify and no box follow.
+TEST_F(LinkFormsSimulatorTest, AConsoleThatAnswersLateIsSelectedWithItsOneIdentify) {
+    consolesim::ScopedSimulator console({12});
+    console->setVersion(12, "123", "4");
+    consolesim::Faults faults;
+    faults.delay = 700ms;
+    console->setFaults(faults);
+    qk::ConsoleSelectionForm form;
+    form.show();
+    form.load();
+    drive::clickEntry(form.list(), 11);
+    drive::click(form.selectButton());
+    ASSERT_TRUE(consolesim::waitFor([&] { return !form.isVisible(); }));
+    EXPECT_EQ(main.caption, kCaption12);
+    EXPECT_FALSE(form.identifyPending());
+    EXPECT_EQ(console.frames(), Frames{"[0C01\r"});
+    // The wait ran out before the answer came, unless this thread was held
+    // up for longer than the answer took.
+    EXPECT_LE(boxes.texts.size(), 1);
+    for (const QString& text : boxes.texts) EXPECT_TRUE(text.startsWith("Console not found."));
 }
 
 TEST_F(LinkFormsSimulatorTest, AConsoleAnsweringForAnotherIsAdopted) {
@@ -146,7 +171,11 @@ TEST_F(LinkFormsSimulatorTest, ChangeIdMovesTheConsoleAndTheTitleFollowsItsAnswe
     EXPECT_TRUE(main.events.contains("enable mnuOutputLevel"));
 }
 
+// The console refuses the new ID: the identify that would follow the pause
+// is not sent, and the refusal's box is all that follows.
 TEST_F(LinkFormsSimulatorTest, ARefusedChangeIdSendsNothingMore) {
+    std::vector<QByteArray> handed;
+    watched::WatchedSerialFactory serial([&](const QByteArray& frame, bool) { handed.push_back(frame); });
     consolesim::ScopedSimulator console({200});
     consolesim::Faults faults;
     faults.nakCommand = "01";
@@ -155,15 +184,28 @@ TEST_F(LinkFormsSimulatorTest, ARefusedChangeIdSendsNothingMore) {
     qk::ChangeConsoleIdForm form;
     form.show();
     form.load();
+    // The pause after the first frame lasts until the refusal has reached the
+    // port, as on a line where the console answers within the pause.
+    struct UntilRefused : platform::Pauser {
+        platform::Pauser* real = platform::services().pauser;
+        std::function<bool()> refusalWaiting;
+        void pause(int ms) override {
+            real->pause(ms);
+            consolesim::waitFor(refusalWaiting);
+        }
+    } pauser;
+    pauser.refusalWaiting = [&] { return form.link().refusalWaiting(); };
+    platform::Services services = platform::services();
+    services.pauser = &pauser;
+    const platform::Services before = platform::installServices(services);
     drive::clickEntry(form.list(), 2);
     drive::click(form.changeButton());
+    platform::installServices(before);
     ASSERT_TRUE(consolesim::waitFor([&] { return !form.isVisible(); }));
-    // The refusal answers the first frame; the second was sent before it
-    // came, but the simulator may not have read it yet.
-    ASSERT_TRUE(consolesim::waitFor([&] { return console.log().size() >= 2; }));
     EXPECT_FALSE(form.link().portOpen());
     EXPECT_EQ(boxes.texts, QStringList{"Incorrect Communication With Console"});
-    EXPECT_EQ(console.frames(), (Frames{"[C80103\r", "[0301\r"}));
+    EXPECT_EQ(handed, std::vector<QByteArray>{"[C80103\r"});
+    EXPECT_EQ(console.frames(), Frames{"[C80103\r"});
     main.events.clear();
     form.unload();
     EXPECT_EQ(main.events, QStringList{});

@@ -1,4 +1,5 @@
 #include "QueuedInput.h"
+#include "ShownCaption.h"
 #include "platform/BusySection.h"
 #include "platform/GuardedTimer.h"
 #include "platform/Layout.h"
@@ -9,10 +10,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTest>
 #include <QWheelEvent>
@@ -325,6 +329,45 @@ TEST(LayoutTest, ProportionalResizeScalesControlsAndFonts) {
     EXPECT_DOUBLE_EQ(button->font().pointSizeF(), 20.0);
     window.resize(200, 100);
     EXPECT_EQ(button->geometry(), QRect(20, 10, 40, 20));
+}
+
+// A box or option button whose caption has no room beside its indicator at the
+// design size shows none at any size, and keeps it as its accessible name; one
+// with room for some or all of its caption keeps showing it.
+TEST(LayoutTest, ProportionalResizeShowsNoCaptionThatHadNoRoomAtTheDesignSize) {
+    QWidget window;
+    window.resize(400, 200);
+    const struct {
+        const char* name;
+        QAbstractButton* button;
+        int width;
+        bool shown;
+    } cases[] = {
+        {"box without room", new QCheckBox(QStringLiteral("Check1"), &window), 17, false},
+        {"option without room", new QRadioButton(QStringLiteral("Option1"), &window), 17, false},
+        {"box with room for part", new QCheckBox(QStringLiteral("Switch 1 is Momentary"), &window), 60, true},
+        {"box with room", new QCheckBox(QStringLiteral("Cue Exclusive"), &window), 200, true},
+        {"option with room", new QRadioButton(QStringLiteral("Com 1"), &window), 100, true},
+    };
+    int top = 0;
+    for (const auto& c : cases) {
+        c.button->setGeometry(0, top, c.width, 17);
+        top += 30;
+    }
+    ProportionalResize resize(&window);
+    resize.captureDesign();
+    window.show();
+    for (const QSize size : {QSize(400, 200), QSize(1000, 500), QSize(1600, 400)}) {
+        window.resize(size);
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(size.width()));
+            EXPECT_EQ(showsCaption(c.button), c.shown);
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(c.button);
+            ASSERT_TRUE(accessible);
+            EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty());
+        }
+    }
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(cases[0].button)->text(QAccessible::Name), QStringLiteral("Check1"));
 }
 
 TEST(RotatedLabelTest, IsTallerThanWideForItsText) {

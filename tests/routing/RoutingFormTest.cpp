@@ -4,6 +4,7 @@
 
 #include "FakePlatform.h"
 #include "PaintWatch.h"
+#include "ShownCaption.h"
 #include "WindowFixture.h"
 #include "app/AllForms.h"
 #include "forms/FormCatalog.h"
@@ -12,6 +13,8 @@
 #include "platform/RotatedLabel.h"
 #include "routing/UtilityBusRoutingForm.h"
 
+#include <QAccessible>
+#include <QCheckBox>
 #include <QLabel>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -176,6 +179,30 @@ TEST_F(RoutingWindow, RowCaptionsStayWholeWhenTheWindowIsScaledDown) {
                 << l->text().toStdString() << " at " << l->font().pointSizeF() << " pt";
         }
         EXPECT_EQ(captions, 16);
+    }
+    form->resize(design);
+}
+
+// The boxes' caption "Check1" has no room beside the indicator at the design
+// size: it shows at no size, tiled in a large main window or larger still, and
+// stays the name the accessibility tools read.
+TEST_F(RoutingWindow, BoxesShowNoCaptionAtAnySizeAndKeepItAsTheirName) {
+    open("mnuUtil3Alt");
+    const QSize design = form->size();
+    const QSize sizes[] = {design, {1590, 930}, design * 2, {1180, 400}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        form->resize(size);
+        ASSERT_EQ(form->size(), size);
+        int boxes = 0;
+        for (QCheckBox* box : form->findChildren<QCheckBox*>()) {
+            ++boxes;
+            EXPECT_FALSE(showsCaption(box)) << box->objectName().toStdString();
+            QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(box);
+            ASSERT_TRUE(accessible);
+            EXPECT_EQ(accessible->text(QAccessible::Name), QStringLiteral("Check1"));
+        }
+        EXPECT_EQ(boxes, 384);
     }
     form->resize(design);
 }

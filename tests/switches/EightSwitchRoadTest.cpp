@@ -108,18 +108,15 @@ TEST_F(EightSwitchOverTheLine, ARefusalWhileVerifySelectionIsOpenIsHandledAfterI
     ASSERT_TRUE(console->setRegister(5, "0A", "", "0000"));
     open();
     ASSERT_TRUE(consolesim::waitFor([&] { return form->editable(); }));
-    // The console refuses the last clear.
-    consolesim::Faults faults;
-    faults.nakCommand = "06";
-    faults.nakIndex = "0A";
-    console->setFaults(faults);
     handed.clear();
 
-    // The box stays open until the refusal has reached the port.
+    // The console refuses while the box is open, which stays open until the
+    // refusal has reached the port.
     bool refusalWhileOpen = false;
     boxes.whileOpen = [&](const QString& text) {
-        if (text.startsWith(QStringLiteral("Verify Selection")))
-            refusalWhileOpen = consolesim::waitFor([&] { return form->link().refusalWaiting(); });
+        if (!text.startsWith(QStringLiteral("Verify Selection"))) return;
+        console->sendUnasked("[05NAK\r");
+        refusalWhileOpen = consolesim::waitFor([&] { return form->link().refusalWaiting(); });
     };
     QCheckBox* free14 = form->groupingBox(2);
     const QPoint face(6, free14->height() / 2);

@@ -408,7 +408,7 @@ TEST_F(EightSwitchSetupFormTest, ARefusalWhileVerifySelectionIsOpenLeavesTheWrit
 // ---- what comes in during a press ------------------------------------------------
 
 // A refusal or a lost port ends the press's clears where they are: no clear
-// and no pause more, and the release writes nothing.
+// and no pause more, and the release neither asks nor writes anything.
 TEST_F(EightSwitchSetupFormTest, ARefusalOrALostPortDuringTheClearsEndsThemAndLeavesTheReleaseUnwritten) {
     // What comes at a pause of the clears, by the pause's index: text, or the
     // device going when there is none.
@@ -423,10 +423,22 @@ TEST_F(EightSwitchSetupFormTest, ARefusalOrALostPortDuringTheClearsEndsThemAndLe
         {"a refusal in two pieces", {{2, "[05N"}, {7, "AK"}}, 7, "Incorrect Communication With Console"},
         {"a lost port", {{5, {}}}, 5, "PC Comm Port Not Available"},
     };
-    for (bool grouping : {false, true}) {
+    // The pressed box, and the register it is pressed on. The release of
+    // chk8Sw(2) on "0000" would ask "Verify Selection" of switches 5 to 8.
+    const struct {
+        const char* name;
+        bool grouping;
+        int box;
+        const char* register_;
+    } presses[] = {
+        {"Check1(5)", false, 5, "0003"},
+        {"chk8Sw(4)", true, 4, "0003"},
+        {"chk8Sw(2)", true, 2, "0000"},
+    };
+    for (const auto& p : presses) {
         for (const auto& c : cases) {
-            SCOPED_TRACE(std::string(grouping ? "chk8Sw(4)" : "Check1(5)") + ", " + c.name);
-            openWith("0003");
+            SCOPED_TRACE(std::string(p.name) + ", " + c.name);
+            openWith(p.register_);
             fake.duringPause = [&](int index) {
                 for (const auto& [at, text] : c.deliveries) {
                     if (at != index) continue;
@@ -436,13 +448,14 @@ TEST_F(EightSwitchSetupFormTest, ARefusalOrALostPortDuringTheClearsEndsThemAndLe
                         fake.port()->deliver(text);
                 }
             };
-            QCheckBox* box = grouping ? form->groupingBox(4) : form->typeBox(5);
+            QCheckBox* box = p.grouping ? form->groupingBox(p.box) : form->typeBox(p.box);
             press(box);
             release(box);
             const Entries all = clears("05");
             const Entries sent(all.begin(), all.begin() + 2 * c.endsAt + 1);
             // The press has sent no clear after it, and the release has
-            // written nothing; the refusal or the loss has waited for them.
+            // asked nothing and written nothing; the refusal or the loss has
+            // waited for them and is the one box.
             EXPECT_EQ(fake.wire.entries(), sent);
             EXPECT_TRUE(fake.boxes.empty());
             EXPECT_TRUE(form->formVisible());

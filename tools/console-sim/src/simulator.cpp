@@ -328,6 +328,12 @@ void Simulator::announce(int consoleId) {
     }
 }
 
+void Simulator::sendUnasked(const std::string& text) {
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->queue(text);
+    d->wake();
+}
+
 std::vector<LoggedFrame> Simulator::log() const {
     std::lock_guard<std::mutex> lock(d->mutex);
     return d->log;

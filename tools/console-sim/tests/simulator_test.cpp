@@ -334,6 +334,8 @@ TEST_F(SimTest, DelayedAnswerComesNoSoonerThanTheDelay) {
 TEST_F(SimTest, AnnouncementIsSentUnasked) {
     sim.announce(5);
     EXPECT_EQ(port->readLine(), "[05011234\r");
+    sim.sendUnasked("[05NAK\r");
+    EXPECT_EQ(port->readLine(), "[05NAK\r");
     EXPECT_TRUE(sim.log().empty());
 }
 

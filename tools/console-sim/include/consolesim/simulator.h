@@ -90,6 +90,9 @@ public:
     // Sends the unsolicited line with which the console makes itself known: its
     // identify reply, e.g. "[0C011234" CR.
     void announce(int consoleId);
+    // Sends `text` as given, unasked, at once: what may come from the line at
+    // any time, a refusal included.
+    void sendUnasked(const std::string& text);
     // The device goes away: the pseudo-terminal is closed and the slave path disappears.
     void vanish();
 
