@@ -229,7 +229,8 @@ void LevelStripForm::QuietBarUpdate(int strip, int position) {
 void LevelStripForm::Change(int strip) {
     if (!handles() || strip < 0 || strip >= stripCount()) return;
     LevelStrip& s = strips_[std::size_t(strip)];
-    if (!s.quiet && takesEdit(strip)) {
+    const bool fromReply = s.quiet;
+    if (!fromReply && takesEdit(strip)) {
         const QString text = textFor(strip);
         if (design_.textBeforeWrite) setText(strip, text);
         link_.editPause();
@@ -237,7 +238,13 @@ void LevelStripForm::Change(int strip) {
         if (!design_.textBeforeWrite) setText(strip, text);
     }
     s.quiet = false;
-    link_.editPause();
+    // The pause of a fader a reply moved comes before the read's next
+    // request, which goes out whatever waits: it keeps that request a pause
+    // after the reply.
+    if (fromReply)
+        link_.pause();
+    else
+        link_.editPause();
 }
 
 void LevelStripForm::Scroll(int strip) {

@@ -153,6 +153,25 @@ TEST_F(LevelWindow, TheRequestAfterAMovedFaderLeavesAPauseAfterItsReply) {
     platform::installServices(doubles);
 }
 
+// A refusal that comes while a reply is handled waits for the handler, whose
+// moved fader still takes its pause: the next request leaves a pause after
+// the reply, as any request does.
+TEST_F(LevelWindow, ARefusalBehindAReplyLeavesTheNextRequestAPauseAfterIt) {
+    open<PreFaderLevelsForm>();
+    fake.wire.clear();
+    fake.port()->afterInput = [&] {
+        fake.port()->afterInput = nullptr;
+        // Its receive event comes from the event loop, after the handler.
+        platform::ModalGuard later;
+        fake.port()->deliver("[05NAK\r");
+    };
+    reply("01", "DA5A");
+    EXPECT_EQ(fake.wire.entries(), (Entries{kPause, request("02")}));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty(); }));
+    EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
+    EXPECT_EQ(fake.wire.entries(), (Entries{kPause, request("02")}));
+}
+
 TEST_F(LevelWindow, PreFaderRepliesPutTheFaderAndShowTheReceivedLevel) {
     const struct {
         const char* level;

@@ -58,6 +58,7 @@ void FakeSerialControl::output(const QByteArray& frame) {
 QByteArray FakeSerialControl::input() {
     QByteArray out;
     out.swap(pending_);
+    if (afterInput) afterInput();
     return out;
 }
 

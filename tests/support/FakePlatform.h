@@ -62,6 +62,9 @@ public:
     // Runs inside each write, once the frame is on the wire, e.g. to lose
     // the device there.
     std::function<void()> duringOutput;
+    // Runs once the window has taken what came, e.g. to have more come while
+    // the window handles it.
+    std::function<void()> afterInput;
     // Every property set, in order: "CommPort=1", "PortOpen=True", ...
     const QStringList& calls() const { return calls_; }
 
