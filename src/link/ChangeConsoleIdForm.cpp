@@ -70,8 +70,9 @@ void ChangeConsoleIdForm::changeClicked() {
     if (setId.isEmpty()) return;
 
     change_->setEnabled(false);
-    // A refusal that comes in a pause ends the change there: the frames
-    // after it are not sent, and the console keeps the ID it answered to.
+    // A refusal that comes in a pause ends the change there: nothing after
+    // it is sent, and before the new ID has gone out the program goes on
+    // addressing the old one.
     if (Module1::ConsoleId < 16) link_.editPause();
     if (!link_.sendEdit(setId)) return;
     Module1::setConsole(newId);

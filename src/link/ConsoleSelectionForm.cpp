@@ -94,7 +94,7 @@ void ConsoleSelectionForm::lineReceived(const ReplyLine& line) {
         identify();
         return;
     }
-    // The answer to the identify that waits, or to the last one, come late.
+    // The answer to the identify that waits, or a late answer to the last one.
     if (!identifyReply) return;
 
     timer_.stop();
