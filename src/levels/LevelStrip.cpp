@@ -2,7 +2,6 @@
 
 #include "link/ConsoleFrame.h"
 #include "platform/BandedScrollBarStyle.h"
-#include "platform/BusySection.h"
 #include "platform/Layout.h"
 #include "platform/Services.h"
 
@@ -203,10 +202,9 @@ void LevelStripForm::onReply(const ReplyLine& line) {
         return;
     }
     // Everything the reply changes on screen is set before the moved fader's
-    // pause, so that the one paint before that pause shows it all; and the
-    // pause counts from here, so that this work runs within it: the next
-    // request leaves a pause after the reply, not a pause after the work.
-    const platform::PauseCountsFromHere replyTaken;
+    // pause, so that the one paint before that pause shows it all; the pause
+    // counts from the reply (see ConsoleLink::receive), so this work runs
+    // within it.
     setRead(k, true);
     setText(k, shown->text);
     if (strips_[std::size_t(k)].fader->position() != shown->position) QuietBarUpdate(k, shown->position);

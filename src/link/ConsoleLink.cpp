@@ -74,6 +74,10 @@ void ConsoleLink::editPause() {
 
 void ConsoleLink::receive() {
     if (refused_) return;
+    // A pause the window takes for this reply, before it sends anything,
+    // counts from here: what it does with the reply runs within the pause,
+    // and its next frame still leaves a pause after the reply.
+    const platform::PauseCountsFromHere replyTaken;
     buffer_.append(QString::fromLatin1(port_->input()));
     if (buffer_.holdsNak()) {
         HandleNakReply();

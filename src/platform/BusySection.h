@@ -51,13 +51,13 @@ private:
 };
 
 // While one lasts, the first pause taken before any frame is written counts
-// from the moment it was made rather than from its own start. A reply's
-// handler makes one as it takes the reply: what it does before that pause
-// (what it sets on screen, and the paint that shows it) then runs within the
-// pause instead of adding to it, and a frame after the pause still leaves no
-// sooner than the pause's length after the reply, and so after the frame the
-// reply answered. A pause counts from its own start again once a frame has
-// been written.
+// from the moment it was made rather than from its own start. A window's
+// link makes one as it takes a reply: what the window does before that
+// pause (what it sets on screen, and the paint that shows it) then runs
+// within the pause instead of adding to it, and a frame after the pause
+// still leaves no sooner than the pause's length after the reply, and so
+// after the frame the reply answered. A pause counts from its own start
+// again once a frame has been written.
 class PauseCountsFromHere {
 public:
     PauseCountsFromHere();
