@@ -84,7 +84,7 @@ void CueExclusiveForm::chkCueExMouseUp(int i) {
     const int k = i / 2;
     const QString flags = CueExclusiveFlags(chkCueEx_[2 * k]->isChecked(), chkCueEx_[2 * k + 1]->isChecked());
     link_.pause();
-    link_.sendEdit(ConsoleFrame(Command::CueExclusive, {ChannelCode(k + 1)}, flags));
+    link_.send(ConsoleFrame(Command::CueExclusive, {ChannelCode(k + 1)}, flags));
 }
 
 void CueExclusiveForm::onReply(const ReplyLine& line) {

@@ -123,8 +123,9 @@ void FactoryPresetsForm::command1Click() {
     command1_->setText(QStringLiteral("WAIT"));
     platform::showHourglass();
 
-    // A lost port ends it there: nothing more can go out, so the frames and
-    // pauses left are skipped, and the loss is handled at once after it.
+    // A lost port, or a refusal that comes meanwhile, ends it there: nothing
+    // more goes out, so the frames and pauses left are skipped, and the loss
+    // or the refusal is handled at once after it.
     for (int e = 0; e < kFactoryElements; ++e) {
         if (!check1_[e]->isChecked()) continue;
         for (const QByteArray& frame : FactoryElementFrames(e)) {

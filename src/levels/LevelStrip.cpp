@@ -231,18 +231,14 @@ void LevelStripForm::Change(int strip) {
     if (!fromReply && takesEdit(strip)) {
         const QString text = textFor(strip);
         if (design_.textBeforeWrite) setText(strip, text);
-        link_.editPause();
-        link_.sendEdit(writeFor(strip));
+        link_.pause();
+        link_.send(writeFor(strip));
         if (!design_.textBeforeWrite) setText(strip, text);
     }
     s.quiet = false;
-    // The pause of a fader a reply moved comes before the read's next
-    // request, which goes out whatever waits: it keeps that request a pause
-    // after the reply.
-    if (fromReply)
-        link_.pause();
-    else
-        link_.editPause();
+    // A fader a reply moved takes its pause as well: the read's next request
+    // leaves a pause after the reply.
+    link_.pause();
 }
 
 void LevelStripForm::Scroll(int strip) {

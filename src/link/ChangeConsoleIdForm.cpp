@@ -73,13 +73,13 @@ void ChangeConsoleIdForm::changeClicked() {
     // A refusal that comes in a pause ends the change there: nothing after
     // it is sent, and before the new ID has gone out the program goes on
     // addressing the old one.
-    if (Module1::ConsoleId < 16) link_.editPause();
-    if (!link_.sendEdit(setId)) return;
+    if (Module1::ConsoleId < 16) link_.pause();
+    if (!link_.send(setId)) return;
     Module1::setConsole(newId);
     identified_ = false;
     mainWindow().consoleIdChangeSent();
-    link_.editPause();
-    link_.sendEdit(ReadRequest(Command::IdentifyConsole));
+    link_.pause();
+    link_.send(ReadRequest(Command::IdentifyConsole));
 }
 
 void ChangeConsoleIdForm::lineReceived(const ReplyLine& line) {

@@ -47,7 +47,7 @@ void ConsoleLink::closeAtUnload() {
 }
 
 bool ConsoleLink::send(const QByteArray& frame) {
-    if (frame.isEmpty() || refused_ || !port_->portOpen()) return false;
+    if (frame.isEmpty() || ending()) return false;
     // The write may wait for the line; the user's input meanwhile is treated
     // as during a pause. What the handler changed is painted once the frame
     // is out: a read-back's next request goes before the paint of the reply
@@ -57,18 +57,8 @@ bool ConsoleLink::send(const QByteArray& frame) {
     return true;
 }
 
-bool ConsoleLink::sendEdit(const QByteArray& frame) {
-    if (refusalWaiting()) return false;
-    return send(frame);
-}
-
 void ConsoleLink::pause() {
-    if (gone()) return;
-    platform::SendPause();
-}
-
-void ConsoleLink::editPause() {
-    if (gone() || refusalWaiting()) return;
+    if (ending()) return;
     platform::SendPause();
 }
 

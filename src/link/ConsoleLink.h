@@ -53,19 +53,15 @@ public:
     // The unload step's closing.
     void closeAtUnload();
 
-    // Hands one whole frame to the port; an empty frame, a closed port or a
-    // refused window sends nothing. True when the frame was handed over.
+    // Hands one whole frame to the port. Nothing goes out once the link is
+    // ending (see ending()): a refusal that waits is handled once the handler
+    // is done, and nothing the handler still has to send, a read request
+    // included, goes out before it. An empty frame is not sent either. True
+    // when the frame was handed over.
     bool send(const QByteArray& frame);
-    // A write of a user's edit, after the sends or pauses of that edit: a
-    // refusal that came meanwhile and waits for its turn wins, and the frame
-    // is not sent. The refusal is handled once the handler is done.
-    bool sendEdit(const QByteArray& frame);
-    // The pause before or after a frame; skipped once the link is gone, as no
-    // frame can follow it.
+    // The pause before or after a frame; skipped once the link is ending, as
+    // no frame can follow it.
     void pause();
-    // A pause between the frames of a user's edit; skipped also while a
-    // refusal waits, as nothing more of the edit goes out.
-    void editPause();
 
     void HandleNakReply();
 

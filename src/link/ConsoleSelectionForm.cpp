@@ -73,7 +73,9 @@ void ConsoleSelectionForm::selectClicked() {
 }
 
 void ConsoleSelectionForm::identify() {
-    link_.send(ReadRequest(Command::IdentifyConsole));
+    // Once a refusal waits, or the port is gone, nothing goes out and there
+    // is no answer to wait for.
+    if (!link_.send(ReadRequest(Command::IdentifyConsole))) return;
     askedConsole_ = Module1::ConsoleId;
     timer_.start(kIdentifyTimeoutMs);
 }
@@ -90,6 +92,9 @@ void ConsoleSelectionForm::lineReceived(const ReplyLine& line) {
         // sent by "Select" is, so "Select" comes back if no answer follows.
         select_->setEnabled(false);
         link_.pause();
+        // A refusal that waits ends the selection here: the console it
+        // addresses stays the one chosen before.
+        if (link_.ending()) return;
         Module1::setConsole(id);
         identify();
         return;

@@ -50,7 +50,7 @@ void SerialPortTerminationForm::boxReleased() {
                           : !main && aux ? QStringLiteral("02")
                                          : QStringLiteral("03");
     link_.pause();
-    link_.sendEdit(ConsoleFrame(Command::Termination, {}, flags));
+    link_.send(ConsoleFrame(Command::Termination, {}, flags));
 }
 
 void SerialPortTerminationForm::onReply(const ReplyLine& line) {

@@ -182,8 +182,8 @@ bool UtilityBusRoutingForm::chkMouseDown(int channel, RoutingPoint k) {
 void UtilityBusRoutingForm::chkMouseUp(int channel) {
     if (!handles() || !columnRead(channel)) return;
     const RoutingWord word = columnWord(channel);
-    link_.editPause();
-    link_.sendEdit(RoutingWrite(instance_.commandText(), instance_.busCodeText(), channel, word));
+    link_.pause();
+    link_.send(RoutingWrite(instance_.commandText(), instance_.busCodeText(), channel, word));
 }
 
 // A refusal that waits, or a lost port, leaves the channels after it unsent

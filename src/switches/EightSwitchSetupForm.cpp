@@ -249,10 +249,10 @@ void EightSwitchSetupForm::Check1MouseUp(int i) {
 // ends them there: no clear and no pause more.
 void EightSwitchSetupForm::ClearAllSwitchSelects() {
     for (int bus = 1; bus <= kBuses; ++bus) {
-        link_.editPause();
-        link_.sendEdit(ConsoleFrame(Command::MainAltSwitchSelect, {UtilityBusCode(bus)}, QStringLiteral("00")));
+        link_.pause();
+        link_.send(ConsoleFrame(Command::MainAltSwitchSelect, {UtilityBusCode(bus)}, QStringLiteral("00")));
     }
-    link_.editPause();
+    link_.pause();
 }
 
 // The register as the boxes show it, with no pause before it; not sent over a
@@ -264,7 +264,7 @@ void EightSwitchSetupForm::writeSetup() {
     const int mode = chk8Sw_[0]->isChecked()
                          ? 0
                          : 1 + (chk8Sw_[2]->isChecked() ? 2 : 0) + (chk8Sw_[4]->isChecked() ? 4 : 0);
-    link_.sendEdit(
+    link_.send(
         ConsoleFrame(Command::EightSwitchSetup, {}, HexByte(mask) + QLatin1Char('0') + QString::number(mode)));
 }
 

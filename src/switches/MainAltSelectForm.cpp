@@ -169,7 +169,7 @@ void MainAltSelectForm::chkMainAltMouseUp(int bus, int k) {
         if (j != k) chk->setChecked(false);
         if (chk->isChecked()) mask |= 1 << j;
     }
-    link_.sendEdit(ConsoleFrame(Command::MainAltSwitchSelect, {UtilityBusCode(bus)}, HexByte(mask)));
+    link_.send(ConsoleFrame(Command::MainAltSwitchSelect, {UtilityBusCode(bus)}, HexByte(mask)));
 }
 
 // The whole register as the four lists show it, whichever of them was picked
@@ -188,7 +188,7 @@ void MainAltSelectForm::WriteChannelCondition(int bus) {
             ShiftLeft(lists[3]->currentIndex(), 4) | ShiftLeft(lists[2]->currentIndex(), 2) | lists[1]->currentIndex();
         payload = HexByte(channel) + HexByte(flags);
     }
-    link_.sendEdit(ConsoleFrame(Command::MainAltChannelSelect, {UtilityBusCode(bus)}, payload));
+    link_.send(ConsoleFrame(Command::MainAltChannelSelect, {UtilityBusCode(bus)}, payload));
 }
 
 // ---- read-back ----------------------------------------------------------------

@@ -334,21 +334,24 @@ TEST_F(FactoryWindow, AfterAProceedBoxSevenCanBeUntickedAndElementEightGoesAlone
 
 // ---- refusal and lost port ------------------------------------------------------
 
-// Nothing is handled while the sequence runs: a refusal arriving in it takes
-// effect after the last frame and its pause.
-TEST_F(FactoryWindow, ARefusalDuringTheSequenceActsAfterItsLastFrame) {
+// A refusal that arrives during the sequence ends it there: no frame and no
+// pause follow it. It is handled once the handler has ended, as always.
+TEST_F(FactoryWindow, ARefusalDuringTheSequenceEndsItThere) {
     WatchedPause pauses(fake);
     open();
     tick({3});
+    // Split over two pauses: the refusal waits once the third pause has ended.
     pauses.during = [&](int n) {
         if (n == 2) fake.port()->deliver("[01N");
         if (n == 3) fake.port()->deliver("AK\r");
     };
     main.events.clear();
     proceed();
-    // The refusal waits for the sequence to end, then for its own turn.
+    // Three frames, each with its pause; the refusal waits for its own turn.
+    const Entries all = withPauses({3}, "01");
+    const Entries sent(all.begin(), all.begin() + 6);
     EXPECT_TRUE(fake.boxes.empty());
-    EXPECT_EQ(fake.wire.entries(), withPauses({3}, "01"));
+    EXPECT_EQ(fake.wire.entries(), sent);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty(); }, 3000));
     ASSERT_EQ(fake.boxes.size(), 1u);
     EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
@@ -528,19 +531,32 @@ TEST_F(FactoryOverTheLine, ElementsZeroToFourLeaveTheFactoryValuesInTheConsole) 
     preFader.unload();
 }
 
-TEST_F(FactoryOverTheLine, ARefusalOfTheSecondFrameActsOnlyAfterTheLast) {
+TEST_F(FactoryOverTheLine, ARefusalOfTheSecondFrameEndsTheSequenceThere) {
     consolesim::Faults faults;
     faults.nakFrame = 2;
     console->setFaults(faults);
     open();
     tick({3});
+    // The pause after the second frame lasts until the refusal has reached
+    // the port, as on a line where the console answers within the pause.
+    struct UntilRefused : platform::Pauser {
+        platform::Pauser* real = platform::services().pauser;
+        std::function<bool()> refusalWaiting;
+        int pauses = 0;
+        void pause(int ms) override {
+            real->pause(ms);
+            if (++pauses == 2) consolesim::waitFor(refusalWaiting);
+        }
+    } pauser;
+    pauser.refusalWaiting = [&] { return form->link().refusalWaiting(); };
+    platform::Services services = platform::services();
+    services.pauser = &pauser;
+    const platform::Services before = platform::installServices(services);
     QTest::mouseClick(form->proceedButton(), Qt::LeftButton);
+    platform::installServices(before);
     ASSERT_TRUE(consolesim::waitFor([&] { return form->link().refused(); }));
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Incorrect Communication With Console")});
     EXPECT_FALSE(form->link().portOpen());
-    // A refused window sends nothing more: every frame went out before it.
-    ASSERT_TRUE(consolesim::waitFor([&] { return console.frames().size() >= 24; }));
-    Entries expected;
-    for (int c = 1; c <= 24; ++c) expected.push_back("[0305" + hexByte(c) + "00\r");
-    EXPECT_EQ(console.frames(), expected);
+    // Nothing went out after the refused frame's pause.
+    EXPECT_EQ(console.frames(), (Entries{"[03050100\r", "[03050200\r"}));
 }

@@ -7,6 +7,7 @@
 #include "FakePlatform.h"
 #include "FaderDrive.h"
 #include "LevelWindowFixture.h"
+#include "levels/InputTrimsForm.h"
 #include "levels/LevelScales.h"
 #include "levels/OutputLevelsForm.h"
 #include "levels/PreFaderLevelsForm.h"
@@ -153,23 +154,49 @@ TEST_F(LevelWindow, TheRequestAfterAMovedFaderLeavesAPauseAfterItsReply) {
     platform::installServices(doubles);
 }
 
-// A refusal that comes while a reply is handled waits for the handler, whose
-// moved fader still takes its pause: the next request leaves a pause after
-// the reply, as any request does.
-TEST_F(LevelWindow, ARefusalBehindAReplyLeavesTheNextRequestAPauseAfterIt) {
-    open<PreFaderLevelsForm>();
-    fake.wire.clear();
-    fake.port()->afterInput = [&] {
-        fake.port()->afterInput = nullptr;
-        // Its receive event comes from the event loop, after the handler.
-        platform::ModalGuard later;
-        fake.port()->deliver("[05NAK\r");
+// A refusal that comes while a reply is handled, before the pause the reply
+// takes (a moved fader's, or the output window's after every reply) or in
+// it, ends the walk there: no pause more, and the next request does not go
+// out over it. Its box follows the handler, in all four windows.
+TEST_F(LevelWindow, ARefusalWhileAReplyIsHandledEndsTheWalkThere) {
+    const struct {
+        const char* window;
+        std::function<void()> open;
+        QByteArray reply;
+    } windows[] = {
+        {"pre-fader", [this] { open<PreFaderLevelsForm>(); }, "[050201DA5A\r"},
+        {"output", [this] { open<OutputLevelsForm>(); }, "[0504010000\r"},
+        {"input A trims", [this] { open<InputTrimsForm>(TrimsFormInstances()[0]); }, "[0503018080\r"},
+        {"input B trims", [this] { open<InputTrimsForm>(TrimsFormInstances()[1]); }, "[0503198080\r"},
     };
-    reply("01", "DA5A");
-    EXPECT_EQ(fake.wire.entries(), (Entries{kPause, request("02")}));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty(); }));
-    EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
-    EXPECT_EQ(fake.wire.entries(), (Entries{kPause, request("02")}));
+    for (const auto& w : windows)
+        for (const bool inPause : {false, true}) {
+            SCOPED_TRACE(std::string(w.window) + (inPause ? ", in the pause" : ", before the pause"));
+            w.open();
+            fake.wire.clear();
+            fake.boxes.clear();
+            if (inPause) {
+                fake.duringPause = [&](int) { fake.port()->deliver("[05NAK\r"); };
+            } else {
+                fake.port()->afterInput = [&] {
+                    fake.port()->afterInput = nullptr;
+                    // Its receive event comes from the event loop, after the handler.
+                    platform::ModalGuard later;
+                    fake.port()->deliver("[05NAK\r");
+                };
+            }
+            fake.port()->deliver(w.reply);
+            fake.duringPause = nullptr;
+            const Entries sent = inPause ? Entries{kPause} : Entries{};
+            EXPECT_EQ(fake.wire.entries(), sent);
+            EXPECT_TRUE(fake.boxes.empty());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty(); }));
+            ASSERT_EQ(fake.boxes.size(), 1u);
+            EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
+            EXPECT_EQ(fake.wire.entries(), sent);
+            EXPECT_FALSE(form->formVisible());
+            close();
+        }
 }
 
 TEST_F(LevelWindow, PreFaderRepliesPutTheFaderAndShowTheReceivedLevel) {

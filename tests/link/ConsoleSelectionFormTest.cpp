@@ -13,6 +13,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using qk::ConsoleSelectionForm;
 using Entries = std::vector<std::string>;
 
@@ -326,6 +328,44 @@ TEST_F(ConsoleSelectionFormTest, ARefusalGivesOneMessageHidesTheWindowAndStopsTh
     EXPECT_TRUE(form->link().portOpen());
     EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[0501<CR>"}));
     EXPECT_EQ(fake.boxes.size(), 1u);
+}
+
+// "NAK" in the pause before an identify ends the selection there: the
+// identify does not go out and nothing waits for an answer; the console
+// chosen before stays the one addressed. So after "Select", and for a
+// console that announces itself.
+TEST_F(ConsoleSelectionFormTest, ARefusalInThePauseBeforeAnIdentifyEndsTheSelectionThere) {
+    const struct {
+        const char* name;
+        std::function<void()> start;
+        int consoleAfter;
+    } cases[] = {
+        {"Select on console 5", [this] { select(5); }, 5},
+        {"console 9 announcing itself",
+         [this] {
+             drive::clickEntry(form->list(), 2);
+             deliver("[09011032\r");
+         },
+         3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open();
+        fake.wire.clear();
+        fake.boxes.clear();
+        fake.duringPause = [&](int) { deliver("[05NAK\r"); };
+        c.start();
+        fake.duringPause = nullptr;
+        EXPECT_EQ(fake.wire.entries(), Entries{"pause 35"});
+        EXPECT_FALSE(form->identifyPending());
+        EXPECT_TRUE(fake.boxes.empty());
+        ASSERT_TRUE(waitForBox());
+        ASSERT_EQ(fake.boxes.size(), 1u);
+        EXPECT_EQ(fake.boxes[0].text, "Incorrect Communication With Console");
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_EQ(qk::Module1::ConsoleId, c.consoleAfter);
+        EXPECT_EQ(fake.wire.entries(), Entries{"pause 35"});
+    }
 }
 
 TEST_F(ConsoleSelectionFormTest, APortThatCannotBeOpenedSendsNothing) {

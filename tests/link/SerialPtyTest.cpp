@@ -207,7 +207,7 @@ TEST(SerialPtyTest, ARefusalThatCameBeforeAWriteIsSeenBeforeItAndHandledAfterThe
     ASSERT_TRUE(far.waitingAtProgram());
 
     EXPECT_TRUE(link.refusalWaiting());
-    link.sendEdit(ConsoleFrame(Command::Termination, {}, QStringLiteral("01")));
+    link.send(ConsoleFrame(Command::Termination, {}, QStringLiteral("01")));
     // Seen, not handled: the refusal waits for the handler to end.
     EXPECT_TRUE(boxes.texts.isEmpty());
     EXPECT_TRUE(link.portOpen());
@@ -265,7 +265,7 @@ TEST(SerialPtyTest, TextTakenInBeforeThePortsNotificationOfTheSameTurnIsNoLostPo
             // the same turn of the loop delivers the port's notification.
             far.write(c.text);
             ASSERT_TRUE(far.waitingAtProgram());
-            link.sendEdit(write);
+            link.send(write);
             if (c.notifiedAfterReceive) {
                 ASSERT_TRUE(waitFor([&] { return lines.size() == 1; }));
             }
