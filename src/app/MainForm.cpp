@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -32,8 +33,29 @@ protected:
         if (auto* form = qobject_cast<ChildForm*>(widget())) onClosing_(form);
         QMdiSubWindow::closeEvent(event);
     }
+    // A window hidden counts for nothing in the area, as a closed one: the
+    // area fits its scroll bars to the windows in sight. It does so by itself
+    // when a window moves or is resized, and when the area is resized, but
+    // not when a window is hidden or shown.
+    void hideEvent(QHideEvent* event) override {
+        QMdiSubWindow::hideEvent(event);
+        refitArea();
+    }
+    void showEvent(QShowEvent* event) override {
+        QMdiSubWindow::showEvent(event);
+        refitArea();
+    }
 
 private:
+    // The area's own refit, run as for a viewport that kept its size.
+    void refitArea() {
+        QMdiArea* area = mdiArea();
+        if (!area) return;
+        QWidget* view = area->viewport();
+        QResizeEvent sameSize(view->size(), view->size());
+        QCoreApplication::sendEvent(view, &sameSize);
+    }
+
     std::function<void(ChildForm*)> onClosing_;
 };
 

@@ -21,6 +21,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <functional>
 #include <random>
@@ -761,6 +763,53 @@ TEST_F(MainFormTest, WindowMenuTilesCascadesAndArrangesTheWindowsInSight) {
     EXPECT_EQ(f11->geometry().bottom(), area.bottom());
     EXPECT_EQ(f1->x(), 0);
     EXPECT_EQ(f11->x(), f1->width());
+}
+
+// A window hidden by a refusal or a lost port counts for nothing in the
+// workspace, as a closed one would: the scroll bars it needed go with it.
+// One shown again by its command brings back those it needs.
+TEST_F(MainFormTest, AHiddenWindowLeavesNoScrollBarsInTheWorkspace) {
+    QMdiArea* area = main->mdiArea();
+    QScrollBar* across = area->horizontalScrollBar();
+    QScrollBar* down = area->verticalScrollBar();
+    auto bars = [&](bool shown) {
+        return QTest::qWaitFor([&] {
+            return across->isVisible() == shown && down->isVisible() == shown &&
+                   (shown || (across->maximum() == 0 && down->maximum() == 0));
+        });
+    };
+    const struct {
+        const char* item;
+        bool lost;  // the port is lost, or else the console refuses
+    } cases[] = {{"mnucueEx", false}, {"mnucueEx", true}, {"mnuPreFaderLevel", false}, {"mnuPreFaderLevel", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.item) + (c.lost ? ", lost port" : ", refusal"));
+        ASSERT_TRUE(click("mnuSelectConsole"));
+        identify(12);
+        ASSERT_TRUE(click(c.item));
+        ASSERT_TRUE(bars(true));
+        fake.boxes.clear();
+        if (c.lost)
+            fake.port()->loseDevice();
+        else
+            fake.port()->deliver("NAK");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty(); }));
+        ASSERT_TRUE(form(c.item));
+        EXPECT_FALSE(form(c.item)->formVisible());
+        EXPECT_TRUE(bars(false));
+    }
+
+    // The console selection window, hidden once the console answered, is
+    // shown again by "Select Console": in a small workspace the bars it needs
+    // come back.
+    main->resize(200, 150);
+    ASSERT_TRUE(click("mnuSelectConsole"));
+    ASSERT_TRUE(bars(true));
+    identify(12);
+    EXPECT_FALSE(selection()->formVisible());
+    EXPECT_TRUE(bars(false));
+    ASSERT_TRUE(click("mnuSelectConsole"));
+    EXPECT_TRUE(bars(true));
 }
 
 TEST_F(MainFormTest, ClosingTheMainWindowUnloadsEveryWindowHiddenOnesIncluded) {
