@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -422,6 +423,40 @@ TEST_F(ConsoleWindowRules, TabAndShiftTabMoveOnFromEveryTextBoxAndTypeNothing) {
     }
     // The strip boxes of the level windows, the console ID line, the lists' fields.
     EXPECT_GT(boxes, 4 * 15) << boxes;
+}
+
+// Every window of the catalogue: Return and the keypad's Enter press each push
+// button that takes the focus as the space bar does, down until the key comes
+// up; Escape lets it up again without a click.
+TEST_F(ConsoleWindowRules, ReturnAndEnterPressEveryPushButtonThatTakesTheFocus) {
+    int buttons = 0;
+    for (const QString& name : qk::registeredMenuItems()) {
+        const std::string menuItem = name.toStdString();
+        SCOPED_TRACE(menuItem);
+        openRow({menuItem.c_str(), false, false});
+        answerReads();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        for (QPushButton* button : form->findChildren<QPushButton*>()) {
+            if (!(button->focusPolicy() & Qt::TabFocus) || !button->isVisibleTo(form.get())) continue;
+            SCOPED_TRACE(button->text().toStdString());
+            ++buttons;
+            button->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
+            for (const auto& [key, modifiers] : {std::pair(Qt::Key_Return, Qt::NoModifier),
+                                                 std::pair(Qt::Key_Enter, Qt::KeypadModifier)}) {
+                fake.wire.clear();
+                QTest::keyPress(button, key, modifiers);
+                EXPECT_TRUE(button->isDown()) << key;
+                QTest::keyClick(button, Qt::Key_Escape);
+                EXPECT_FALSE(button->isDown()) << key;
+                EXPECT_TRUE(fake.wire.entries().empty());
+                EXPECT_TRUE(form->formVisible());
+            }
+        }
+    }
+    // "Select", "OK", "Change ID", "Proceed".
+    EXPECT_EQ(buttons, 4);
 }
 
 TEST_F(ConsoleWindowRules, UnloadRestoresThePointerEnablesTheItemAndClosesThePort) {

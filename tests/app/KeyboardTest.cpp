@@ -1,0 +1,190 @@
+// The keyboard in the main window: Return and the keypad's Enter on the push
+// button that has the focus, and Enter on any other control. Keys go to the
+// main window as the windowing system hands them over, so they reach the
+// control that has the focus.
+
+#include "FakePlatform.h"
+#include "LinkFormDriver.h"
+#include "MainFormFixture.h"
+#include "levels/FactoryPresetsForm.h"
+#include "link/ChangeConsoleIdForm.h"
+#include "link/ComPortSelectionForm.h"
+#include "link/ConsoleSelectionForm.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Key {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+const Key kEnterKeys[] = {{"Return", Qt::Key_Return, Qt::NoModifier},
+                          {"the keypad's Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+
+class KeyboardTest : public MainFormFixture {
+protected:
+    KeyboardTest() : MainFormFixture(5) {}
+
+    // A main window made afresh, active, with console 5 identified.
+    void restart() {
+        TearDown();
+        SetUp();
+        fake.wire.clear();
+        fake.boxes.clear();
+        activate();
+    }
+    void activate() {
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+    QWindow* window() const { return main->windowHandle(); }
+    void press(const Key& k) { QTest::keyClick(window(), k.key, k.modifiers); }
+
+    qk::ConsoleSelectionForm* selection() const { return form<qk::ConsoleSelectionForm>("mnuSelectConsole"); }
+    // The console selection window at start, "Console 12" picked in its list.
+    qk::ConsoleSelectionForm* console12Picked() {
+        main->startUp();
+        drive::clickEntry(selection()->list(), 11);
+        return selection();
+    }
+    // What the user's press left: the wire, and the windows in sight.
+    std::vector<std::string> outcome() const {
+        std::vector<std::string> out = fake.wire.entries();
+        for (qk::ChildForm* f : main->loadedForms())
+            if (f->formVisible()) out.push_back("shown " + f->windowTitle().toStdString());
+        return out;
+    }
+
+    fakes::FakePlatform fake;
+};
+
+}  // namespace
+
+// The console selection at start, "Console 12" picked, Tab onto "Select":
+// the key going down presses it, as the space bar does, and coming up
+// identifies the console.
+TEST_F(KeyboardTest, ReturnOrEnterOnSelectReachedWithTabIdentifiesTheConsole) {
+    for (const Key& k : kEnterKeys) {
+        SCOPED_TRACE(k.name);
+        restart();
+        QPushButton* select = console12Picked()->selectButton();
+        QTest::keyClick(window(), Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return select->hasFocus(); }));
+        ASSERT_TRUE(fake.wire.entries().empty());
+
+        QTest::keyPress(window(), k.key, k.modifiers);
+        EXPECT_TRUE(select->isDown());
+        EXPECT_TRUE(fake.wire.entries().empty());
+        QTest::keyRelease(window(), k.key, k.modifiers);
+        EXPECT_EQ(fake.wire.entries(), (std::vector<std::string>{"pause 35", "[0C01<CR>"}));
+        EXPECT_FALSE(select->isEnabled());
+    }
+}
+
+TEST_F(KeyboardTest, ReturnOrEnterOnEachFocusedButtonDoesWhatItsClickDoes) {
+    const struct {
+        const char* name;
+        std::function<QPushButton*()> prepare;  // the window opened and set up; its button
+    } rows[] = {
+        {"OK",
+         [&] {
+             auto* port = openFromMenu<qk::ComPortSelectionForm>(qk::kComPortMenuItem);
+             drive::click(port->option(1));
+             return port->okButton();
+         }},
+        {"Change ID",
+         [&] {
+             auto* change = openFromMenu<qk::ChangeConsoleIdForm>("mnuCngConsID");
+             drive::clickEntry(change->list(), 12);
+             return change->changeButton();
+         }},
+        {"Proceed",
+         [&] {
+             auto* presets = openFromMenu<qk::FactoryPresetsForm>("mnuFactoryPresets");
+             drive::click(presets->box(9));
+             return presets->proceedButton();
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> byClick;
+        for (const Key* k : {static_cast<const Key*>(nullptr), &kEnterKeys[0], &kEnterKeys[1]}) {
+            SCOPED_TRACE(k ? k->name : "a click");
+            restart();
+            QPushButton* button = row.prepare();
+            ASSERT_NE(button, nullptr);
+            fake.wire.clear();
+            const std::vector<std::string> before = outcome();
+            if (!k) {
+                drive::click(button);
+                byClick = outcome();
+                EXPECT_NE(byClick, before);
+                continue;
+            }
+            button->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
+            press(*k);
+            EXPECT_EQ(outcome(), byClick);
+        }
+    }
+}
+
+// No button is a default button: Enter on a list, a text box, an option or the
+// window itself presses none, in windows set up so that their button would act.
+TEST_F(KeyboardTest, EnterWithTheFocusOnAnotherControlPressesNothing) {
+    const struct {
+        const char* name;
+        std::function<QWidget*()> prepare;  // the window opened and set up; the control to focus
+    } rows[] = {
+        {"the console list", [&] { return console12Picked()->list()->list(); }},
+        {"the console ID text",
+         [&] {
+             auto* change = openFromMenu<qk::ChangeConsoleIdForm>("mnuCngConsID");
+             drive::clickEntry(change->list(), 12);
+             return change->currentIdText();
+         }},
+        {"the new ID list",
+         [&] {
+             auto* change = openFromMenu<qk::ChangeConsoleIdForm>("mnuCngConsID");
+             drive::clickEntry(change->list(), 12);
+             return change->list()->list();
+         }},
+        {"a port option",
+         [&] {
+             auto* port = openFromMenu<qk::ComPortSelectionForm>(qk::kComPortMenuItem);
+             drive::click(port->option(1));
+             return port->option(1);
+         }},
+        {"the factory presets window",
+         [&] {
+             auto* presets = openFromMenu<qk::FactoryPresetsForm>("mnuFactoryPresets");
+             drive::click(presets->box(9));
+             return presets;
+         }},
+    };
+    for (const auto& row : rows)
+        for (const Key& k : kEnterKeys) {
+            SCOPED_TRACE(std::string(row.name) + ", " + k.name);
+            restart();
+            QWidget* control = row.prepare();
+            fake.wire.clear();
+            control->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == control; }));
+            const std::vector<std::string> before = outcome();
+            press(k);
+            EXPECT_EQ(outcome(), before);
+        }
+}
