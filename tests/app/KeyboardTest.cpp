@@ -1,7 +1,7 @@
 // The keyboard in the main window: Return and the keypad's Enter on the push
-// button that has the focus, and Enter on any other control. Keys go to the
-// main window as the windowing system hands them over, so they reach the
-// control that has the focus.
+// button that has the focus, Enter on any other control, and F10 for the menu
+// bar. Keys go to the main window as the windowing system hands them over, so
+// they reach the control that has the focus.
 
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
@@ -11,9 +11,12 @@
 #include "link/ComPortSelectionForm.h"
 #include "link/ConsoleSelectionForm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -187,4 +190,35 @@ TEST_F(KeyboardTest, EnterWithTheFocusOnAnotherControlPressesNothing) {
             press(k);
             EXPECT_EQ(outcome(), before);
         }
+}
+
+// F10 puts the menu bar into keyboard mode as Alt does: Right moves to
+// "Channel Settings", Down opens it; Escape closes it, Escape again gives the
+// keyboard back to the control that had it.
+TEST_F(KeyboardTest, F10ThenRightAndDownOpensChannelSettings) {
+    activate();
+    QWidget* list = console12Picked()->list()->list();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+    QMenuBar* bar = main->menuBar();
+    QMenu* channelSettings = main->menuAction(QStringLiteral("mnuChannelSets"))->menu();
+    ASSERT_NE(channelSettings, nullptr);
+
+    QTest::keyClick(window(), Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->hasFocus(); }));
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), "Select Console");
+    QTest::keyClick(window(), Qt::Key_Right);
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), "Channel Settings");
+    EXPECT_FALSE(channelSettings->isVisible());
+    QTest::keyClick(window(), Qt::Key_Down);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return channelSettings->isVisible(); }));
+    EXPECT_EQ(channelSettings->title(), "Channel Settings");
+
+    QTest::keyClick(channelSettings, Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !channelSettings->isVisible(); }));
+    QTest::keyClick(window(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_TRUE(fake.wire.entries().empty());
 }
