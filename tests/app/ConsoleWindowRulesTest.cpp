@@ -118,6 +118,16 @@ protected:
         form->load();
     }
 
+    // Opens the window of any item of the catalogue, answers what it reads
+    // and makes it the active window, so that it takes the keyboard.
+    void openActive(const QString& menuItem) {
+        const std::string item = menuItem.toStdString();
+        openRow({item.c_str(), false, false});
+        answerReads();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    }
+
     // Answers every request of the window's read-back with a valid reply,
     // each as it goes out, until the window asks for nothing more.
     void answerReads() {
@@ -393,12 +403,8 @@ TEST_F(ConsoleWindowRules, TabAndShiftTabMoveOnFromEveryTextBoxAndTypeNothing) {
     };
     int boxes = 0;
     for (const QString& name : qk::registeredMenuItems()) {
-        const std::string menuItem = name.toStdString();
-        SCOPED_TRACE(menuItem);
-        openRow({menuItem.c_str(), false, false});
-        answerReads();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_NO_FATAL_FAILURE(openActive(name));
         for (QWidget* w : form->findChildren<QWidget*>()) {
             if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QTextEdit*>(w))
                 continue;
@@ -431,12 +437,8 @@ TEST_F(ConsoleWindowRules, TabAndShiftTabMoveOnFromEveryTextBoxAndTypeNothing) {
 TEST_F(ConsoleWindowRules, ReturnAndEnterPressEveryPushButtonThatTakesTheFocus) {
     int buttons = 0;
     for (const QString& name : qk::registeredMenuItems()) {
-        const std::string menuItem = name.toStdString();
-        SCOPED_TRACE(menuItem);
-        openRow({menuItem.c_str(), false, false});
-        answerReads();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_NO_FATAL_FAILURE(openActive(name));
         for (QPushButton* button : form->findChildren<QPushButton*>()) {
             if (!(button->focusPolicy() & Qt::TabFocus) || !button->isVisibleTo(form.get())) continue;
             SCOPED_TRACE(button->text().toStdString());

@@ -63,6 +63,24 @@ protected:
         drive::clickEntry(selection()->list(), 11);
         return selection();
     }
+    // "Com 2" marked in the COM port window.
+    qk::ComPortSelectionForm* com2Marked() {
+        auto* port = openFromMenu<qk::ComPortSelectionForm>(qk::kComPortMenuItem);
+        drive::click(port->option(1));
+        return port;
+    }
+    // The new ID 13 picked in the console ID window.
+    qk::ChangeConsoleIdForm* newId13Picked() {
+        auto* change = openFromMenu<qk::ChangeConsoleIdForm>("mnuCngConsID");
+        drive::clickEntry(change->list(), 12);
+        return change;
+    }
+    // "Serial Port Termination" ticked in the factory presets window.
+    qk::FactoryPresetsForm* terminationTicked() {
+        auto* presets = openFromMenu<qk::FactoryPresetsForm>("mnuFactoryPresets");
+        drive::click(presets->box(9));
+        return presets;
+    }
     // What the user's press left: the wire, and the windows in sight.
     std::vector<std::string> outcome() const {
         std::vector<std::string> out = fake.wire.entries();
@@ -82,7 +100,7 @@ protected:
 TEST_F(KeyboardTest, ReturnOrEnterOnSelectReachedWithTabIdentifiesTheConsole) {
     for (const Key& k : kEnterKeys) {
         SCOPED_TRACE(k.name);
-        restart();
+        ASSERT_NO_FATAL_FAILURE(restart());
         QPushButton* select = console12Picked()->selectButton();
         QTest::keyClick(window(), Qt::Key_Tab);
         ASSERT_TRUE(QTest::qWaitFor([&] { return select->hasFocus(); }));
@@ -102,44 +120,27 @@ TEST_F(KeyboardTest, ReturnOrEnterOnEachFocusedButtonDoesWhatItsClickDoes) {
         const char* name;
         std::function<QPushButton*()> prepare;  // the window opened and set up; its button
     } rows[] = {
-        {"OK",
-         [&] {
-             auto* port = openFromMenu<qk::ComPortSelectionForm>(qk::kComPortMenuItem);
-             drive::click(port->option(1));
-             return port->okButton();
-         }},
-        {"Change ID",
-         [&] {
-             auto* change = openFromMenu<qk::ChangeConsoleIdForm>("mnuCngConsID");
-             drive::clickEntry(change->list(), 12);
-             return change->changeButton();
-         }},
-        {"Proceed",
-         [&] {
-             auto* presets = openFromMenu<qk::FactoryPresetsForm>("mnuFactoryPresets");
-             drive::click(presets->box(9));
-             return presets->proceedButton();
-         }},
+        {"OK", [&] { return com2Marked()->okButton(); }},
+        {"Change ID", [&] { return newId13Picked()->changeButton(); }},
+        {"Proceed", [&] { return terminationTicked()->proceedButton(); }},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        std::vector<std::string> byClick;
-        for (const Key* k : {static_cast<const Key*>(nullptr), &kEnterKeys[0], &kEnterKeys[1]}) {
-            SCOPED_TRACE(k ? k->name : "a click");
-            restart();
-            QPushButton* button = row.prepare();
-            ASSERT_NE(button, nullptr);
+        ASSERT_NO_FATAL_FAILURE(restart());
+        QPushButton* button = row.prepare();
+        fake.wire.clear();
+        const std::vector<std::string> before = outcome();
+        drive::click(button);
+        const std::vector<std::string> byClick = outcome();
+        ASSERT_NE(byClick, before);
+        for (const Key& k : kEnterKeys) {
+            SCOPED_TRACE(k.name);
+            ASSERT_NO_FATAL_FAILURE(restart());
+            button = row.prepare();
             fake.wire.clear();
-            const std::vector<std::string> before = outcome();
-            if (!k) {
-                drive::click(button);
-                byClick = outcome();
-                EXPECT_NE(byClick, before);
-                continue;
-            }
             button->setFocus(Qt::TabFocusReason);
             ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
-            press(*k);
+            press(k);
             EXPECT_EQ(outcome(), byClick);
         }
     }
@@ -153,35 +154,15 @@ TEST_F(KeyboardTest, EnterWithTheFocusOnAnotherControlPressesNothing) {
         std::function<QWidget*()> prepare;  // the window opened and set up; the control to focus
     } rows[] = {
         {"the console list", [&] { return console12Picked()->list()->list(); }},
-        {"the console ID text",
-         [&] {
-             auto* change = openFromMenu<qk::ChangeConsoleIdForm>("mnuCngConsID");
-             drive::clickEntry(change->list(), 12);
-             return change->currentIdText();
-         }},
-        {"the new ID list",
-         [&] {
-             auto* change = openFromMenu<qk::ChangeConsoleIdForm>("mnuCngConsID");
-             drive::clickEntry(change->list(), 12);
-             return change->list()->list();
-         }},
-        {"a port option",
-         [&] {
-             auto* port = openFromMenu<qk::ComPortSelectionForm>(qk::kComPortMenuItem);
-             drive::click(port->option(1));
-             return port->option(1);
-         }},
-        {"the factory presets window",
-         [&] {
-             auto* presets = openFromMenu<qk::FactoryPresetsForm>("mnuFactoryPresets");
-             drive::click(presets->box(9));
-             return presets;
-         }},
+        {"the console ID text", [&] { return newId13Picked()->currentIdText(); }},
+        {"the new ID list", [&] { return newId13Picked()->list()->list(); }},
+        {"a port option", [&] { return com2Marked()->option(1); }},
+        {"the factory presets window", [&] { return terminationTicked(); }},
     };
     for (const auto& row : rows)
         for (const Key& k : kEnterKeys) {
             SCOPED_TRACE(std::string(row.name) + ", " + k.name);
-            restart();
+            ASSERT_NO_FATAL_FAILURE(restart());
             QWidget* control = row.prepare();
             fake.wire.clear();
             control->setFocus(Qt::TabFocusReason);
@@ -196,7 +177,7 @@ TEST_F(KeyboardTest, EnterWithTheFocusOnAnotherControlPressesNothing) {
 // "Channel Settings", Down opens it; Escape closes it, Escape again gives the
 // keyboard back to the control that had it.
 TEST_F(KeyboardTest, F10ThenRightAndDownOpensChannelSettings) {
-    activate();
+    ASSERT_NO_FATAL_FAILURE(activate());
     QWidget* list = console12Picked()->list()->list();
     ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
     QMenuBar* bar = main->menuBar();
