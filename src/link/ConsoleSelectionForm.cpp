@@ -9,7 +9,6 @@
 #include "platform/PushButton.h"
 #include "platform/Services.h"
 
-
 namespace qk {
 
 const char* const kConsoleNotFound =
