@@ -2,11 +2,11 @@
 // window over the catalogue: a port that cannot be opened, a refusal or a lost
 // port, controls that take no edit before their register is read, boxes that
 // take no key, the unload, and (in every window of the catalogue) text boxes
-// that Tab moves on from. Each window is made by the catalogue from its
-// menu item, as the main window makes it, and driven through its widgets
-// against the serial double; the menus a refusal or a lost port leaves, and
-// the next command that unloads the hidden window, are checked once more
-// through the main window itself.
+// that Tab moves on from and push buttons that Enter presses. Each window is
+// made by the catalogue from its menu item, as the main window makes it, and
+// driven through its widgets against the serial double; the menus a refusal
+// or a lost port leaves, and the next command that unloads the hidden window,
+// are checked once more through the main window itself.
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
