@@ -5,6 +5,7 @@
 #include "forms/Pictures.h"
 #include "link/ComPortSelectionForm.h"
 #include "link/ModuleVariables.h"
+#include "platform/MenuBarKey.h"
 #include "platform/Services.h"
 
 #include <QAction>
@@ -98,6 +99,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     setWindowIcon(programIcon());
     setMainCaption(QString::fromLatin1(kDesignCaption));
     buildMenus();
+    platform::addMenuBarKey(this);
     // Design state: ConsoleMenus disabled, every other control enabled.
     setMenusEnabled(MenuSet::ConsoleMenus, false);
 

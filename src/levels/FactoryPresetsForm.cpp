@@ -3,6 +3,7 @@
 #include "link/ConsoleFrame.h"
 #include "link/Numeric.h"
 #include "platform/Layout.h"
+#include "platform/PushButton.h"
 #include "platform/Services.h"
 
 namespace qk {
@@ -89,9 +90,8 @@ void FactoryPresetsForm::layOut() {
         platform::placeTwips(chk, kBoxes[i].left, kBoxes[i].top, 3975, 255);
         check1_[i] = chk;
     }
-    command1_ = new QPushButton(QStringLiteral("Proceed"), this);
+    command1_ = new platform::PushButton(QStringLiteral("Proceed"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setAutoDefault(false);
     platform::placeTwips(command1_, 1920, 3000, 1815, 855);
     connect(command1_, &QPushButton::clicked, this, &FactoryPresetsForm::command1Click);
 }

@@ -6,9 +6,9 @@
 #include "link/ModuleVariables.h"
 #include "link/Numeric.h"
 #include "platform/Layout.h"
+#include "platform/PushButton.h"
 
 #include <QLineEdit>
-#include <QPushButton>
 
 namespace qk {
 
@@ -26,7 +26,7 @@ ChangeConsoleIdForm::ChangeConsoleIdForm(QWidget* parent) : ChildForm(parent) {
     combo_->setEditText(QStringLiteral("Select New Console ID"));
     combo_->placeTwips(240, 960, 4095, 1140);
 
-    change_ = new QPushButton(QStringLiteral("Change ID"), this);
+    change_ = new platform::PushButton(QStringLiteral("Change ID"), this);
     change_->setObjectName(QStringLiteral("Command1"));
     platform::placeTwips(change_, 1560, 2400, 1215, 615);
     connect(change_, &QPushButton::clicked, this, &ChangeConsoleIdForm::changeClicked);

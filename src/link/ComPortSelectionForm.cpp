@@ -4,10 +4,10 @@
 #include "link/ConsoleLink.h"
 #include "link/ModuleVariables.h"
 #include "platform/Layout.h"
+#include "platform/PushButton.h"
 
 #include <QButtonGroup>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QRadioButton>
 
 namespace qk {
@@ -31,7 +31,7 @@ ComPortSelectionForm::ComPortSelectionForm(QWidget* parent) : ChildForm(parent) 
         });
         options_[static_cast<size_t>(k)] = option;
     }
-    ok_ = new QPushButton(QStringLiteral("OK"), this);
+    ok_ = new platform::PushButton(QStringLiteral("OK"), this);
     ok_->setObjectName(QStringLiteral("Command1"));
     platform::placeTwips(ok_, 1320, 2160, 1335, 615);
     connect(ok_, &QPushButton::clicked, this, &ComPortSelectionForm::okClicked);

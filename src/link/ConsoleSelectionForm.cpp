@@ -6,9 +6,8 @@
 #include "link/ModuleVariables.h"
 #include "link/Numeric.h"
 #include "platform/Layout.h"
+#include "platform/PushButton.h"
 #include "platform/Services.h"
-
-#include <QPushButton>
 
 namespace qk {
 
@@ -27,7 +26,7 @@ ConsoleSelectionForm::ConsoleSelectionForm(QWidget* parent) : ChildForm(parent),
     combo_->placeTwips(120, 120, 2895, 1140);
     connect(combo_, &SimpleCombo::entryClicked, this, &ConsoleSelectionForm::entryClicked);
 
-    select_ = new QPushButton(QStringLiteral("Select"), this);
+    select_ = new platform::PushButton(QStringLiteral("Select"), this);
     select_->setObjectName(QStringLiteral("Command1"));
     platform::placeTwips(select_, 960, 1680, 1095, 495);
     connect(select_, &QPushButton::clicked, this, &ConsoleSelectionForm::selectClicked);

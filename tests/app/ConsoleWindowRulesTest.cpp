@@ -2,11 +2,11 @@
 // window over the catalogue: a port that cannot be opened, a refusal or a lost
 // port, controls that take no edit before their register is read, boxes that
 // take no key, the unload, and (in every window of the catalogue) text boxes
-// that Tab moves on from. Each window is made by the catalogue from its
-// menu item, as the main window makes it, and driven through its widgets
-// against the serial double; the menus a refusal or a lost port leaves, and
-// the next command that unloads the hidden window, are checked once more
-// through the main window itself.
+// that Tab moves on from and push buttons that Enter presses. Each window is
+// made by the catalogue from its menu item, as the main window makes it, and
+// driven through its widgets against the serial double; the menus a refusal
+// or a lost port leaves, and the next command that unloads the hidden window,
+// are checked once more through the main window itself.
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
@@ -26,6 +26,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -115,6 +116,16 @@ protected:
         form->setOwnMenuItem(&item);
         form->showForm();
         form->load();
+    }
+
+    // Opens the window of any item of the catalogue, answers what it reads
+    // and makes it the active window, so that it takes the keyboard.
+    void openActive(const QString& menuItem) {
+        const std::string item = menuItem.toStdString();
+        openRow({item.c_str(), false, false});
+        answerReads();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
     // Answers every request of the window's read-back with a valid reply,
@@ -392,12 +403,8 @@ TEST_F(ConsoleWindowRules, TabAndShiftTabMoveOnFromEveryTextBoxAndTypeNothing) {
     };
     int boxes = 0;
     for (const QString& name : qk::registeredMenuItems()) {
-        const std::string menuItem = name.toStdString();
-        SCOPED_TRACE(menuItem);
-        openRow({menuItem.c_str(), false, false});
-        answerReads();
-        form->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_NO_FATAL_FAILURE(openActive(name));
         for (QWidget* w : form->findChildren<QWidget*>()) {
             if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) && !qobject_cast<QTextEdit*>(w))
                 continue;
@@ -422,6 +429,36 @@ TEST_F(ConsoleWindowRules, TabAndShiftTabMoveOnFromEveryTextBoxAndTypeNothing) {
     }
     // The strip boxes of the level windows, the console ID line, the lists' fields.
     EXPECT_GT(boxes, 4 * 15) << boxes;
+}
+
+// Every window of the catalogue: Return and the keypad's Enter press each push
+// button that takes the focus as the space bar does, down until the key comes
+// up; Escape lets it up again without a click.
+TEST_F(ConsoleWindowRules, ReturnAndEnterPressEveryPushButtonThatTakesTheFocus) {
+    int buttons = 0;
+    for (const QString& name : qk::registeredMenuItems()) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_NO_FATAL_FAILURE(openActive(name));
+        for (QPushButton* button : form->findChildren<QPushButton*>()) {
+            if (!(button->focusPolicy() & Qt::TabFocus) || !button->isVisibleTo(form.get())) continue;
+            SCOPED_TRACE(button->text().toStdString());
+            ++buttons;
+            button->setFocus(Qt::TabFocusReason);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return button->hasFocus(); }));
+            for (const auto& [key, modifiers] : {std::pair(Qt::Key_Return, Qt::NoModifier),
+                                                 std::pair(Qt::Key_Enter, Qt::KeypadModifier)}) {
+                fake.wire.clear();
+                QTest::keyPress(button, key, modifiers);
+                EXPECT_TRUE(button->isDown()) << key;
+                QTest::keyClick(button, Qt::Key_Escape);
+                EXPECT_FALSE(button->isDown()) << key;
+                EXPECT_TRUE(fake.wire.entries().empty());
+                EXPECT_TRUE(form->formVisible());
+            }
+        }
+    }
+    // "Select", "OK", "Change ID", "Proceed".
+    EXPECT_EQ(buttons, 4);
 }
 
 TEST_F(ConsoleWindowRules, UnloadRestoresThePointerEnablesTheItemAndClosesThePort) {

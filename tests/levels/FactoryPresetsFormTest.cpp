@@ -227,6 +227,9 @@ TEST_F(FactoryWindow, InputDuringTheSequenceIsDropped) {
         {"the second click of a double click on Proceed", 1, [&] { queued::secondClick(form->proceedButton()); }},
         {"a click on WAIT", 10, [&] { queued::click(form->proceedButton()); }},
         {"the space bar on WAIT", 10, [&] { queued::key(form->proceedButton(), Qt::Key_Space); }},
+        {"Return on WAIT", 10, [&] { queued::key(form->proceedButton(), Qt::Key_Return); }},
+        {"the keypad's Enter on WAIT", 10,
+         [&] { queued::key(form->proceedButton(), Qt::Key_Enter, Qt::KeypadModifier); }},
         {"clicks on boxes", 5,
          [&] {
              for (int i : {0, 3, 8}) queued::click(form->box(i), Qt::LeftButton, onBox);

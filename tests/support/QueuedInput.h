@@ -48,9 +48,9 @@ inline void secondClick(QWidget* w, QPoint at = {}) {
     release(w, Qt::LeftButton, at);
 }
 // A key pressed and let go while `w` has the keyboard.
-inline void key(QWidget* w, Qt::Key key) {
-    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
-    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier));
+inline void key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyPress, key, modifiers));
+    QCoreApplication::postEvent(w, new QKeyEvent(QEvent::KeyRelease, key, modifiers));
 }
 
 // Lets the event loop handle everything queued until now, then the work held
