@@ -5,8 +5,9 @@
 // that Tab moves on from and controls that show the focus they hold. Each
 // window is made by the catalogue from its menu item, as the main window makes
 // it, and driven through its widgets against the serial double; the menus a
-// refusal or a lost port leaves, and the next command that unloads the hidden
-// window, are checked once more through the main window itself.
+// refusal or a lost port leaves, the next command that unloads the hidden
+// window, and the focus that a click gives, are checked once more through the
+// main window itself.
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
@@ -549,3 +550,30 @@ TEST_F(ConsoleWindowRulesInTheMainWindow, ARefusalOrALostPortLeavesNoConsoleWind
         }
 }
 
+// A click gives the focus as Tab does, and the control shows it just the same,
+// before any key has moved the focus: a button, an option button and a list.
+// A press of the right button gives the focus and does nothing else.
+TEST_F(ConsoleWindowRulesInTheMainWindow, AButtonOrListThatAClickGaveTheFocusShowsIt) {
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    const struct {
+        const char* menuItem;
+        std::vector<const char*> controls;
+    } windows[] = {{"mnuSelComPort", {"Option1_1", "Command1"}}, {"mnuMainAltSel", {"Combo1_0"}}};
+    for (const auto& row : windows) {
+        ASSERT_TRUE(main->clickMenu(QString::fromLatin1(row.menuItem)));
+        qk::ChildForm* window = main->loadedForm(QString::fromLatin1(row.menuItem));
+        ASSERT_TRUE(window);
+        answerReads(fake);
+        for (const char* name : row.controls) {
+            SCOPED_TRACE(std::string(row.menuItem) + " " + name);
+            auto* control = window->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_TRUE(control && control->isEnabled());
+            window->setFocus();
+            const QImage unfocused = look(control);
+            QTest::mouseClick(control, Qt::RightButton, {}, control->rect().center());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); }));
+            EXPECT_FALSE(look(control) == unfocused);
+        }
+    }
+}
