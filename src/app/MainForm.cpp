@@ -481,6 +481,18 @@ void MainForm::arrangeIcons() {
     }
 }
 
+// ---- focus --------------------------------------------------------------------
+
+// A control that holds the focus shows it, however it came by it. The style
+// leaves the mark off a button, an option or a list that a click gave the
+// focus to until the keyboard has moved the focus in the window, and the
+// toolkit forgets that the keyboard has each time the window is shown: from
+// the show on, this window counts as one where it has.
+void MainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
 // ---- end of the program --------------------------------------------------------
 
 void MainForm::closeEvent(QCloseEvent* event) {

@@ -137,6 +137,7 @@ public:
     void arrangeIcons();
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void restartConsoleSelection() override;
 

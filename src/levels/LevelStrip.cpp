@@ -49,7 +49,7 @@ Fader::Fader(int top, int bottom, QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
     // It paints all of itself, so that what lies under it is not painted
     // again each time it moves; and it is painted in bands, which is many
-    // times quicker for a bar this tall.
+    // times quicker for a bar this tall, framed while it holds the focus.
     setAutoFillBackground(true);
     if (QStyle* banded = platform::bandedScrollBarStyle()) setStyle(banded);
     setValue(toBarValue(bottom));

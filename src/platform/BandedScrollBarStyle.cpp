@@ -28,6 +28,26 @@ constexpr int kTile = 8;
 constexpr int kPartMargin = 8;
 // Bands and looks kept, at most; all are dropped when there would be more.
 constexpr std::size_t kKept = 128;
+// Width of the frame that marks a bar holding the focus.
+constexpr int kFocusFrame = 2;
+
+// A bar that holds the focus shows it, which the application's style does
+// not do for a scroll bar: a frame in the highlight colour around the whole
+// bar, drawn where it meets `within`. A band draws its piece of it as it
+// draws its piece of the trough, so that no fill spans more rows than the
+// band; a bar without the focus is left as the style drew it.
+void drawFocusFrame(const QStyleOptionSlider& bar, QPainter& painter, const QRect& within) {
+    if (!(bar.state & QStyle::State_HasFocus)) return;
+    const QRect& r = bar.rect;
+    const QColor colour = bar.palette.color(QPalette::Highlight);
+    for (const QRect& side : {QRect(r.left(), r.top(), r.width(), kFocusFrame),
+                              QRect(r.left(), r.bottom() + 1 - kFocusFrame, r.width(), kFocusFrame),
+                              QRect(r.left(), r.top(), kFocusFrame, r.height()),
+                              QRect(r.right() + 1 - kFocusFrame, r.top(), kFocusFrame, r.height())}) {
+        const QRect piece = side & within;
+        if (!piece.isEmpty()) painter.fillRect(piece, colour);
+    }
+}
 
 class BandedScrollBarStyle : public QProxyStyle {
 public:
@@ -86,6 +106,7 @@ void BandedScrollBarStyle::drawComplexControl(ComplexControl control, const QSty
         at.dx() != std::floor(at.dx()) || at.dy() != std::floor(at.dy()) || painter->opacity() != 1.0 ||
         painter->compositionMode() != QPainter::CompositionMode_SourceOver || whole.height() * ratio <= kBandRows) {
         QProxyStyle::drawComplexControl(control, option, painter, widget);
+        if (bar) drawFocusFrame(*bar, *painter, whole);
         return;
     }
 
@@ -203,6 +224,7 @@ void BandedScrollBarStyle::drawBand(const QStyleOptionSlider& bar, const QRect& 
     painter.setLayoutDirection(like.layoutDirection());
     painter.translate(-band.topLeft());
     QProxyStyle::drawComplexControl(CC_ScrollBar, &bar, &painter, widget);
+    drawFocusFrame(bar, painter, band);
 }
 
 }  // namespace

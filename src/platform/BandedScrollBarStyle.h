@@ -12,6 +12,10 @@
 // A band draws the trough, which spans the bar, and only those other parts of
 // the bar that reach into it; a band that the slider does not reach looks
 // the same wherever the slider stands, and is drawn once and kept.
+//
+// A bar that holds the focus shows it with a frame in the highlight colour,
+// which the application's style draws for no scroll bar; a bar without the
+// focus has the style's pixels, as before.
 
 class QStyle;
 

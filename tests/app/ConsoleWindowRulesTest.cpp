@@ -2,10 +2,11 @@
 // window over the catalogue: a port that cannot be opened, a refusal or a lost
 // port, controls that take no edit before their register is read, boxes that
 // take no key, the unload, and (in every window of the catalogue) text boxes
-// that Tab moves on from and push buttons that Enter presses. Each window is
-// made by the catalogue from its menu item, as the main window makes it, and
-// driven through its widgets against the serial double; the menus a refusal
-// or a lost port leaves, and the next command that unloads the hidden window,
+// that Tab moves on from, push buttons that Enter presses and controls that
+// show the focus they hold. Each window is made by the catalogue from its menu
+// item, as the main window makes it, and driven through its widgets against
+// the serial double; the menus a refusal or a lost port leaves, the next
+// command that unloads the hidden window, and the focus that a click gives,
 // are checked once more through the main window itself.
 
 #include "FakeMainWindow.h"
@@ -24,9 +25,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QTest>
 #include <QTextEdit>
 #include <gtest/gtest.h>
@@ -47,6 +51,34 @@ const std::map<std::string, std::string> kReplyPayload{
     {"02", "DA5A"}, {"03", "7F7F"}, {"04", "DA5A"}, {"05", "0A"}, {"06", "10"},
     {"07", "0C2A"}, {"08", "0800"}, {"09", "0800"}, {"0A", "8103"}, {"0B", "01"},
 };
+
+// A valid reply to a read request as the wire shows it: "[" ID, command,
+// register, "<CR>". Empty for anything else. `zeroed`: every digit of its
+// payload 0, a value other than the one answerReads() gives.
+QByteArray replyTo(const std::string& request, bool zeroed = false) {
+    if (request.size() < 9 || request.compare(request.size() - 4, 4, "<CR>") != 0) return {};
+    const auto payload = kReplyPayload.find(request.substr(3, 2));
+    if (payload == kReplyPayload.end()) return {};
+    const std::string value = zeroed ? std::string(payload->second.size(), '0') : payload->second;
+    return QByteArray::fromStdString(request.substr(0, request.size() - 4) + value + "\r");
+}
+
+// Answers every request of the window's read-back with a valid reply, each as
+// it goes out, until the window asks for nothing more.
+void answerReads(fakes::FakePlatform& fake) {
+    std::size_t answered = 0;
+    for (int guard = 0; guard < 500; ++guard) {
+        const Entries frames = fake.wire.frames();
+        if (frames.size() == answered) break;
+        answered = frames.size();
+        const QByteArray reply = replyTo(frames.back());
+        if (reply.isEmpty()) break;
+        fake.port()->deliver(reply);
+    }
+}
+
+// A control as it is painted now.
+QImage look(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // What a window does at its load and what its controls wait for.
 struct WindowRow {
@@ -128,29 +160,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
     }
 
-    // Answers every request of the window's read-back with a valid reply,
-    // each as it goes out, until the window asks for nothing more.
-    void answerReads() {
-        std::size_t answered = 0;
-        for (int guard = 0; guard < 500; ++guard) {
-            const Entries frames = fake.wire.frames();
-            if (frames.size() == answered) break;
-            answered = frames.size();
-            const QByteArray reply = replyTo(frames.back());
-            if (reply.isEmpty()) break;
-            fake.port()->deliver(reply);
-        }
-    }
-    // A valid reply to a read request as the wire shows it: "[" ID, command,
-    // register, "<CR>". Empty for anything else. `zeroed`: every digit of its
-    // payload 0, a value other than the one answerReads() gives.
-    static QByteArray replyTo(const std::string& request, bool zeroed = false) {
-        if (request.size() < 9 || request.compare(request.size() - 4, 4, "<CR>") != 0) return {};
-        const auto payload = kReplyPayload.find(request.substr(3, 2));
-        if (payload == kReplyPayload.end()) return {};
-        const std::string value = zeroed ? std::string(payload->second.size(), '0') : payload->second;
-        return QByteArray::fromStdString(request.substr(0, request.size() - 4) + value + "\r");
-    }
+    void answerReads() { ::answerReads(fake); }
 
     // The controls a user edits the console's setup with.
     std::vector<QWidget*> editables() const {
@@ -461,6 +471,41 @@ TEST_F(ConsoleWindowRules, ReturnAndEnterPressEveryPushButtonThatTakesTheFocus) 
     EXPECT_EQ(buttons, 4);
 }
 
+// Every window of the catalogue: each control that Tab reaches shows that it
+// holds the focus, the faders of the level windows as much as the buttons,
+// lists and text boxes. A text box shows it by its caret, here kept from
+// blinking so that the pictures compare alike every time.
+TEST_F(ConsoleWindowRules, EveryControlThatTabReachesShowsThatItHoldsTheFocus) {
+    QStyleHints* hints = QApplication::styleHints();
+    const auto flash = qScopeGuard([hints, time = hints->cursorFlashTime()] { hints->setCursorFlashTime(time); });
+    hints->setCursorFlashTime(0);
+    std::set<std::string> kinds;
+    for (const QString& name : qk::registeredMenuItems()) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_NO_FATAL_FAILURE(openActive(name));
+        // Each control's look while the window itself holds the focus.
+        form->setFocus();
+        std::map<QWidget*, QImage> unfocused;
+        for (QWidget* w : form->findChildren<QWidget*>())
+            if ((w->focusPolicy() & Qt::TabFocus) && w->isVisibleTo(form.get()) && w->isEnabled())
+                unfocused[w] = look(w);
+        // Once round the window.
+        std::set<QWidget*> reached;
+        for (std::size_t step = 0; step <= unfocused.size(); ++step) {
+            QWidget* from = QApplication::focusWidget();
+            QTest::keyClick(from ? from : form.get(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            if (!unfocused.count(focused) || !reached.insert(focused).second) continue;
+            const std::string kind = focused->metaObject()->className();
+            kinds.insert(kind);
+            EXPECT_FALSE(look(focused) == unfocused[focused]) << kind << " " << focused->objectName().toStdString();
+        }
+    }
+    for (const char* kind : {"qk::Fader", "qk::StripTextBox", "platform::PushButton", "QRadioButton", "QComboBox", "QLineEdit",
+                             "qk::SimpleCombo", "QListView"})
+        EXPECT_TRUE(kinds.count(kind)) << kind;
+}
+
 TEST_F(ConsoleWindowRules, UnloadRestoresThePointerEnablesTheItemAndClosesThePort) {
     for (const WindowRow& row : consoleWindows())
         for (bool read : {false, true}) {
@@ -536,4 +581,32 @@ TEST_F(ConsoleWindowRulesInTheMainWindow, ARefusalOrALostPortLeavesNoConsoleWind
                 EXPECT_TRUE(main->menuReachable(item));
             }
         }
+}
+
+// A click gives the focus as Tab does, and the control shows it just the same,
+// before any key has moved the focus: a button, an option button and a list.
+// A press of the right button gives the focus and does nothing else.
+TEST_F(ConsoleWindowRulesInTheMainWindow, AButtonOrListThatAClickGaveTheFocusShowsIt) {
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    const struct {
+        const char* menuItem;
+        std::vector<const char*> controls;
+    } windows[] = {{"mnuSelComPort", {"Option1_1", "Command1"}}, {"mnuMainAltSel", {"Combo1_0"}}};
+    for (const auto& row : windows) {
+        ASSERT_TRUE(main->clickMenu(QString::fromLatin1(row.menuItem)));
+        qk::ChildForm* window = main->loadedForm(QString::fromLatin1(row.menuItem));
+        ASSERT_TRUE(window);
+        answerReads(fake);
+        for (const char* name : row.controls) {
+            SCOPED_TRACE(std::string(row.menuItem) + " " + name);
+            auto* control = window->findChild<QWidget*>(QString::fromLatin1(name));
+            ASSERT_TRUE(control && control->isEnabled());
+            window->setFocus();
+            const QImage unfocused = look(control);
+            QTest::mouseClick(control, Qt::RightButton, {}, control->rect().center());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); }));
+            EXPECT_FALSE(look(control) == unfocused);
+        }
+    }
 }

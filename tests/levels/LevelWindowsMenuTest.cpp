@@ -6,11 +6,14 @@
 #include "levels/LevelStrip.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QMdiArea>
 #include <QScrollBar>
 #include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 using ::testing::ElementsAre;
 
@@ -168,6 +171,56 @@ TEST_F(LevelWindowsMenuTest, TabAndShiftTabMoveOnFromATextBoxAndLeaveItsText) {
             EXPECT_FALSE(box->hasFocus());
             EXPECT_EQ(QApplication::focusWidget(), back ? form->fader(k) : form->fader(k + 1));
             EXPECT_EQ(box->toPlainText(), text);
+        }
+    }
+}
+
+// Rows of `shown` that differ from the same rows of `plain` somewhere.
+int rowsThatDiffer(const QImage& shown, const QImage& plain) {
+    int rows = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        rows += std::memcmp(shown.constScanLine(y), plain.constScanLine(y), std::size_t(shown.bytesPerLine())) != 0;
+    return rows;
+}
+
+QImage look(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The tester's way there: a click into a strip's text box, then Tab to its
+// fader. The fader shows that it holds the focus all along its height, at the
+// start size and enlarged by "Tile" in a large main window; once the focus
+// moves on it looks, pixel for pixel, as it did before.
+TEST_F(LevelWindowsMenuTest, AFaderThatHoldsTheFocusShowsIt) {
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    for (bool enlarged : {false, true}) {
+        if (enlarged) main->resize(main->size() * 3 / 2);
+        for (const auto& window : kLevelWindows) {
+            SCOPED_TRACE(std::string(window.item) + (enlarged ? ", enlarged" : ""));
+            qk::LevelStripForm* form = openFromMenu<qk::LevelStripForm>(window.item);
+            ASSERT_TRUE(form);
+            answerWalk(form, window.value);
+            // A strip near the top left corner, on the screen however large the window.
+            const int k = 3;
+            qk::Fader* fader = form->fader(k);
+            const QSize startSize = fader->size();
+            if (enlarged) {
+                ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuWTile")));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return fader->height() > startSize.height() * 5 / 4; }));
+            }
+            const QImage unfocused = look(fader);
+
+            // In the middle of the box: enlarged, its viewport reaches past the box's right edge.
+            qk::StripTextBox* box = form->textBox(k);
+            QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->viewport()->mapFrom(box, box->rect().center()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return fader->hasFocus(); }));
+            const QImage focused = look(fader);
+            ASSERT_EQ(focused.size(), unfocused.size());
+            EXPECT_EQ(rowsThatDiffer(focused, unfocused), focused.height());
+
+            QTest::keyClick(fader, Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !fader->hasFocus(); }));
+            EXPECT_TRUE(look(fader) == unfocused);
         }
     }
 }
