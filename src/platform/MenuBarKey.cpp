@@ -1,13 +1,57 @@
 #include "platform/MenuBarKey.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProxyStyle>
 #include <QShortcut>
+#include <QStyleFactory>
+#include <QStyleOptionMenuItem>
 
 namespace platform {
+namespace {
+
+// The application's style for a menu bar, but for the entry that the keyboard
+// has highlighted: while the bar holds the focus (its keyboard mode) that
+// entry is drawn as one whose menu is open, where the style would draw it as
+// any other.
+class KeyboardModeStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = element == CE_MenuBarItem ? qstyleoption_cast<const QStyleOptionMenuItem*>(option) : nullptr;
+        if (item && (item->state & State_Selected) && widget && widget->hasFocus()) {
+            QStyleOptionMenuItem highlighted(*item);
+            highlighted.state |= State_Sunken;
+            QProxyStyle::drawControl(element, &highlighted, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+};
+
+// One for the whole program, on a fresh instance of the application's style;
+// null when that style cannot be made again.
+QStyle* keyboardModeStyle() {
+    static QPointer<KeyboardModeStyle> style;
+    if (!style && qApp) {
+        QStyle* base = QStyleFactory::create(QApplication::style()->name());
+        if (!base) return nullptr;
+        style = new KeyboardModeStyle(base);
+        style->setParent(qApp);
+    }
+    return style;
+}
+
+}  // namespace
 
 void addMenuBarKey(QMainWindow* window) {
+    if (QStyle* style = keyboardModeStyle()) window->menuBar()->setStyle(style);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
     // Held down, it toggles the mode once, as Alt does.
     f10->setAutoRepeat(false);

@@ -2,7 +2,8 @@
 // F10 puts a main window's menu bar into keyboard mode, as pressing and
 // letting go of Alt does: the first entry of the bar is highlighted, Left and
 // Right move along the bar, Down or Enter opens the highlighted menu, Escape
-// leaves. F10 again leaves it, as Alt again does.
+// leaves. F10 again leaves it, as Alt again does. In that mode, however it
+// came, the highlighted entry shows as one whose menu is open.
 //
 // The mode is the toolkit's own, which it enters on Alt alone and offers no
 // call for: F10 hands the window the key events of Alt pressed and let go.
@@ -17,7 +18,7 @@ class QMainWindow;
 
 namespace platform {
 
-// Gives `window` its F10.
+// Gives `window` its F10, and its menu bar the look of its keyboard mode.
 void addMenuBarKey(QMainWindow* window);
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
@@ -173,8 +174,8 @@ TEST_F(KeyboardTest, EnterWithTheFocusOnAnotherControlPressesNothing) {
         }
 }
 
-// F10 puts the menu bar into keyboard mode as Alt does: Right moves to
-// "Channel Settings", Down opens it; Escape closes it, Escape again gives the
+// F10 puts the menu bar into keyboard mode as Alt does, its highlighted entry
+// showing: Right moves to "Channel Settings", Down opens it; Escape closes it, Escape again gives the
 // keyboard back to the control that had it.
 TEST_F(KeyboardTest, F10ThenRightAndDownOpensChannelSettings) {
     ASSERT_NO_FATAL_FAILURE(activate());
@@ -184,14 +185,26 @@ TEST_F(KeyboardTest, F10ThenRightAndDownOpensChannelSettings) {
     QMenu* channelSettings = main->menuAction(QStringLiteral("mnuChannelSets"))->menu();
     ASSERT_NE(channelSettings, nullptr);
 
+    // An entry of the bar as it is painted now.
+    auto entry = [bar, this](const char* name) {
+        const QRect place = bar->actionGeometry(main->menuAction(QString::fromLatin1(name)));
+        return bar->grab(place).toImage();
+    };
+    const QImage selectConsole = entry("mnuSelectConsole"), channelSettingsEntry = entry("mnuChannelSets");
+
+    // The highlighted entry shows.
     QTest::keyClick(window(), Qt::Key_F10);
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->hasFocus(); }));
     ASSERT_NE(bar->activeAction(), nullptr);
     EXPECT_EQ(bar->activeAction()->text(), "Select Console");
+    EXPECT_NE(entry("mnuSelectConsole"), selectConsole);
+    EXPECT_EQ(entry("mnuChannelSets"), channelSettingsEntry);
     QTest::keyClick(window(), Qt::Key_Right);
     ASSERT_NE(bar->activeAction(), nullptr);
     EXPECT_EQ(bar->activeAction()->text(), "Channel Settings");
     EXPECT_FALSE(channelSettings->isVisible());
+    EXPECT_EQ(entry("mnuSelectConsole"), selectConsole);
+    EXPECT_NE(entry("mnuChannelSets"), channelSettingsEntry);
     QTest::keyClick(window(), Qt::Key_Down);
     ASSERT_TRUE(QTest::qWaitFor([&] { return channelSettings->isVisible(); }));
     EXPECT_EQ(channelSettings->title(), "Channel Settings");
