@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
@@ -15,6 +16,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <functional>
 
 namespace platform {
 
@@ -96,12 +98,19 @@ ProportionalResize::ProportionalResize(QWidget* window) : QObject(window), windo
 void ProportionalResize::captureDesign() {
     designSize_ = window_->size();
     designs_.clear();
-    const auto children = window_->findChildren<QWidget*>();
-    for (QWidget* child : children) {
-        dropCaptionWithoutRoom(child);
-        const QFont f = child->font();
-        designs_.insert(child, Design{child->geometry(), f.pointSizeF(), f.pixelSize()});
-    }
+    // The window's controls, and those inside its frames. What makes up a
+    // control inside (the area of a text box, the field of a list) is laid
+    // out by the control itself as it is resized.
+    std::function<void(QWidget*)> capture = [&](QWidget* parent) {
+        for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            dropCaptionWithoutRoom(child);
+            const QFont f = child->font();
+            designs_.insert(child, Design{child->geometry(), f.pointSizeF(), f.pixelSize()});
+            const QMetaObject* kind = child->metaObject();
+            if (kind == &QFrame::staticMetaObject || kind == &QGroupBox::staticMetaObject) capture(child);
+        }
+    };
+    capture(window_);
 }
 
 bool ProportionalResize::eventFilter(QObject* watched, QEvent* event) {

@@ -209,9 +209,7 @@ TEST_F(LevelWindowsMenuTest, AFaderThatHoldsTheFocusShowsIt) {
             }
             const QImage unfocused = look(fader);
 
-            // In the middle of the box: enlarged, its viewport reaches past the box's right edge.
-            qk::StripTextBox* box = form->textBox(k);
-            QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, box->viewport()->mapFrom(box, box->rect().center()));
+            QTest::mouseClick(form->textBox(k)->viewport(), Qt::LeftButton);
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             ASSERT_TRUE(QTest::qWaitFor([&] { return fader->hasFocus(); }));
             const QImage focused = look(fader);

@@ -14,7 +14,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -329,6 +332,35 @@ TEST(LayoutTest, ProportionalResizeScalesControlsAndFonts) {
     EXPECT_DOUBLE_EQ(button->font().pointSizeF(), 20.0);
     window.resize(200, 100);
     EXPECT_EQ(button->geometry(), QRect(20, 10, 40, 20));
+}
+
+// The window's controls and those inside its frames scale with it; what a
+// control is made of inside (the area of a text box, the field of a list) it
+// lays out itself, within its own bounds at every size.
+TEST(LayoutTest, ProportionalResizeLeavesTheInsideOfAControlToTheControl) {
+    QWidget window;
+    window.resize(200, 100);
+    auto* frame = new QFrame(&window);
+    frame->setGeometry(100, 0, 100, 100);
+    auto* text = new QPlainTextEdit(&window);
+    text->setGeometry(10, 10, 40, 40);
+    auto* framedText = new QPlainTextEdit(frame);
+    framedText->setGeometry(10, 10, 40, 40);
+    auto* list = new QComboBox(frame);
+    list->setEditable(true);
+    list->setGeometry(10, 60, 80, 30);
+    ProportionalResize resize(&window);
+    resize.captureDesign();
+    window.show();
+    for (const QSize size : {QSize(400, 200), QSize(300, 300), QSize(200, 100)}) {
+        SCOPED_TRACE(std::to_string(size.width()) + "x" + std::to_string(size.height()));
+        window.resize(size);
+        const qreal sx = size.width() / 200.0, sy = size.height() / 100.0;
+        EXPECT_EQ(framedText->geometry(), QRect(qRound(10 * sx), qRound(10 * sy), qRound(40 * sx), qRound(40 * sy)));
+        for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(text), static_cast<QAbstractScrollArea*>(framedText)})
+            EXPECT_TRUE(box->rect().contains(box->viewport()->geometry())) << box->viewport()->geometry().width();
+        EXPECT_TRUE(list->rect().contains(list->lineEdit()->geometry())) << list->lineEdit()->geometry().width();
+    }
 }
 
 // A box or option button whose caption has no room beside its indicator at the
