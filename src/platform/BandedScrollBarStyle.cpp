@@ -1,11 +1,10 @@
 #include "platform/BandedScrollBarStyle.h"
 
-#include <QApplication>
+#include "platform/SharedProxyStyle.h"
+
 #include <QImage>
 #include <QPainter>
-#include <QPointer>
 #include <QProxyStyle>
-#include <QStyleFactory>
 #include <QStyleOptionSlider>
 
 #include <algorithm>
@@ -229,15 +228,6 @@ void BandedScrollBarStyle::drawBand(const QStyleOptionSlider& bar, const QRect& 
 
 }  // namespace
 
-QStyle* bandedScrollBarStyle() {
-    static QPointer<BandedScrollBarStyle> style;
-    if (!style && qApp) {
-        QStyle* base = QStyleFactory::create(QApplication::style()->name());
-        if (!base) return nullptr;
-        style = new BandedScrollBarStyle(base);
-        style->setParent(qApp);
-    }
-    return style;
-}
+QStyle* bandedScrollBarStyle() { return sharedProxyStyle<BandedScrollBarStyle>(); }
 
 }  // namespace platform

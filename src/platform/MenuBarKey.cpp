@@ -1,14 +1,13 @@
 #include "platform/MenuBarKey.h"
 
-#include <QApplication>
+#include "platform/SharedProxyStyle.h"
+
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMenuBar>
-#include <QPointer>
 #include <QProxyStyle>
 #include <QShortcut>
-#include <QStyleFactory>
 #include <QStyleOptionMenuItem>
 
 namespace platform {
@@ -35,23 +34,10 @@ public:
     }
 };
 
-// One for the whole program, on a fresh instance of the application's style;
-// null when that style cannot be made again.
-QStyle* keyboardModeStyle() {
-    static QPointer<KeyboardModeStyle> style;
-    if (!style && qApp) {
-        QStyle* base = QStyleFactory::create(QApplication::style()->name());
-        if (!base) return nullptr;
-        style = new KeyboardModeStyle(base);
-        style->setParent(qApp);
-    }
-    return style;
-}
-
 }  // namespace
 
 void addMenuBarKey(QMainWindow* window) {
-    if (QStyle* style = keyboardModeStyle()) window->menuBar()->setStyle(style);
+    if (QStyle* style = sharedProxyStyle<KeyboardModeStyle>()) window->menuBar()->setStyle(style);
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
     // Held down, it toggles the mode once, as Alt does.
     f10->setAutoRepeat(false);
