@@ -501,8 +501,8 @@ TEST_F(ConsoleWindowRules, EveryControlThatTabReachesShowsThatItHoldsTheFocus) {
             EXPECT_FALSE(look(focused) == unfocused[focused]) << kind << " " << focused->objectName().toStdString();
         }
     }
-    for (const char* kind : {"qk::Fader", "qk::StripTextBox", "platform::PushButton", "QRadioButton", "QComboBox", "QLineEdit",
-                             "qk::SimpleCombo", "QListView"})
+    for (const char* kind : {"qk::Fader", "qk::StripTextBox", "platform::PushButton", "QRadioButton", "QComboBox",
+                             "QLineEdit", "qk::SimpleCombo", "QListView"})
         EXPECT_TRUE(kinds.count(kind)) << kind;
 }
 

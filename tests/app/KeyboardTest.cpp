@@ -175,8 +175,8 @@ TEST_F(KeyboardTest, EnterWithTheFocusOnAnotherControlPressesNothing) {
 }
 
 // F10 puts the menu bar into keyboard mode as Alt does, its highlighted entry
-// showing: Right moves to "Channel Settings", Down opens it; Escape closes it, Escape again gives the
-// keyboard back to the control that had it.
+// showing: Right moves to "Channel Settings", Down opens it; Escape closes it,
+// Escape again gives the keyboard back to the control that had it.
 TEST_F(KeyboardTest, F10ThenRightAndDownOpensChannelSettings) {
     ASSERT_NO_FATAL_FAILURE(activate());
     QWidget* list = console12Picked()->list()->list();

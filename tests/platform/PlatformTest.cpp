@@ -357,7 +357,7 @@ TEST(LayoutTest, ProportionalResizeLeavesTheInsideOfAControlToTheControl) {
         window.resize(size);
         const qreal sx = size.width() / 200.0, sy = size.height() / 100.0;
         EXPECT_EQ(framedText->geometry(), QRect(qRound(10 * sx), qRound(10 * sy), qRound(40 * sx), qRound(40 * sy)));
-        for (QAbstractScrollArea* box : {static_cast<QAbstractScrollArea*>(text), static_cast<QAbstractScrollArea*>(framedText)})
+        for (QPlainTextEdit* box : {text, framedText})
             EXPECT_TRUE(box->rect().contains(box->viewport()->geometry())) << box->viewport()->geometry().width();
         EXPECT_TRUE(list->rect().contains(list->lineEdit()->geometry())) << list->lineEdit()->geometry().width();
     }
