@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
-#include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QRadioButton>
@@ -107,7 +106,7 @@ void ProportionalResize::captureDesign() {
             const QFont f = child->font();
             designs_.insert(child, Design{child->geometry(), f.pointSizeF(), f.pixelSize()});
             const QMetaObject* kind = child->metaObject();
-            if (kind == &QFrame::staticMetaObject || kind == &QGroupBox::staticMetaObject) capture(child);
+            if (kind == &QFrame::staticMetaObject) capture(child);
         }
     };
     capture(window_);
