@@ -216,3 +216,62 @@ TEST_F(KeyboardTest, F10ThenRightAndDownOpensChannelSettings) {
     EXPECT_EQ(bar->activeAction(), nullptr);
     EXPECT_TRUE(fake.wire.entries().empty());
 }
+
+// Held down, F10 puts the menu bar into keyboard mode once: the key's repeats
+// leave it there, as they do for Alt, and Right then moves along the bar.
+TEST_F(KeyboardTest, F10HeldDownLeavesTheMenuBarInKeyboardMode) {
+    ASSERT_NO_FATAL_FAILURE(activate());
+    QWidget* list = console12Picked()->list()->list();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+    QMenuBar* bar = main->menuBar();
+    auto inKeyboardMode = [bar](const char* entry) {
+        return bar->hasFocus() && bar->activeAction() && bar->activeAction()->text() == QLatin1String(entry);
+    };
+
+    QTest::simulateEvent(window(), true, Qt::Key_F10, Qt::NoModifier, QString(), false);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return inKeyboardMode("Select Console"); }));
+    for (int repeat = 1; repeat <= 5; ++repeat) {
+        SCOPED_TRACE(repeat);
+        QTest::simulateEvent(window(), true, Qt::Key_F10, Qt::NoModifier, QString(), true);
+        EXPECT_TRUE(inKeyboardMode("Select Console"));
+    }
+    QTest::simulateEvent(window(), false, Qt::Key_F10, Qt::NoModifier, QString(), false);
+    EXPECT_TRUE(inKeyboardMode("Select Console"));
+    QTest::keyClick(window(), Qt::Key_Right);
+    EXPECT_TRUE(inKeyboardMode("Channel Settings"));
+
+    // Pressed again, it leaves the mode.
+    QTest::keyClick(window(), Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+    EXPECT_EQ(bar->activeAction(), nullptr);
+    EXPECT_TRUE(fake.wire.entries().empty());
+}
+
+// The open look belongs to the keyboard's highlighted entry: the entry under
+// the mouse, with the bar not holding the focus, looks otherwise.
+TEST_F(KeyboardTest, TheEntryUnderTheMouseDoesNotLookOpen) {
+    ASSERT_NO_FATAL_FAILURE(activate());
+    QWidget* list = console12Picked()->list()->list();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+    QMenuBar* bar = main->menuBar();
+    QAction* channelSettings = main->menuAction(QStringLiteral("mnuChannelSets"));
+    const QRect place = bar->actionGeometry(channelSettings);
+    auto entry = [bar, place] { return bar->grab(place).toImage(); };
+
+    QTest::keyClick(window(), Qt::Key_F10);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->hasFocus(); }));
+    QTest::keyClick(window(), Qt::Key_Right);
+    ASSERT_EQ(bar->activeAction(), channelSettings);
+    const QImage open = entry();
+    QTest::keyClick(window(), Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->hasFocus(); }));
+    ASSERT_EQ(bar->activeAction(), nullptr);
+
+    QTest::mouseMove(window(), bar->mapTo(main.get(), place.center()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == channelSettings; }));
+    EXPECT_FALSE(bar->hasFocus());
+    EXPECT_NE(entry(), open);
+    EXPECT_FALSE(channelSettings->menu()->isVisible());
+    // The mouse leaves the bar for the tests after this one.
+    QTest::mouseMove(window(), QPoint(main->width() / 2, main->height() - 5));
+}

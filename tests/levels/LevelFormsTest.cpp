@@ -26,6 +26,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,79 @@ TEST_F(LevelWindow, TheRequestAfterAMovedFaderLeavesAPauseAfterItsReply) {
     }
     close();
     platform::installServices(doubles);
+}
+
+// A pause of the serial double that also keeps, for each pause, the moment
+// it was told to count from (none for one that counts from its own start).
+class CountedPause : public platform::Pauser {
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit CountedPause(fakes::FakePlatform& fake)
+        : fake_(fake), previous_(platform::installServices(platform::Services{&fake, this, &fake, &fake})) {}
+    ~CountedPause() override { platform::installServices(previous_); }
+    void pause(int ms) override {
+        fake_.wire.pause(ms);
+        from.emplace_back();
+    }
+    void pauseSince(Clock::time_point since, int ms) override {
+        fake_.wire.pause(ms);
+        from.emplace_back(since);
+    }
+    std::vector<std::optional<Clock::time_point>> from;
+
+private:
+    fakes::FakePlatform& fake_;
+    platform::Services previous_;
+};
+
+// The first pause that a reply's handler takes counts from the moment the
+// reply came in, not from the pause's own start: what the window does with
+// the reply first runs within the pause. Here the window takes the reply's
+// text only once the clock has moved on from that moment, so a pause that
+// counted from its own start would count from a later moment. A second pause
+// in the same handler counts from its own start.
+TEST_F(LevelWindow, APauseInAReplysHandlerCountsFromTheReply) {
+    using Clock = CountedPause::Clock;
+    const struct {
+        const char* window;
+        bool preFader;
+        const char* level;
+        std::size_t pauses;
+    } table[] = {
+        {"pre-fader, a moved fader", true, "DA5A", 1},
+        {"output, a fader left where it was", false, "0000", 1},
+        {"output, a moved fader", false, "DA5A", 2},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.window);
+        CountedPause pauser(fake);
+        if (row.preFader)
+            open<PreFaderLevelsForm>();
+        else
+            open<OutputLevelsForm>();
+        fake.wire.clear();
+        Clock::time_point taken;
+        fake.port()->afterInput = [&] {
+            taken = Clock::now();
+            while (Clock::now() == taken) {
+            }
+        };
+        const Clock::time_point before = Clock::now();
+        reply("01", row.level);
+        fake.port()->afterInput = nullptr;
+
+        Entries expected(row.pauses, kPause);
+        expected.push_back(request("02"));
+        EXPECT_EQ(fake.wire.entries(), expected);
+        ASSERT_EQ(pauser.from.size(), row.pauses);
+        ASSERT_TRUE(pauser.from[0].has_value()) << "the first pause counts from its own start";
+        EXPECT_GE(*pauser.from[0], before);
+        EXPECT_LE(*pauser.from[0], taken);
+        if (row.pauses > 1) {
+            EXPECT_FALSE(pauser.from[1].has_value()) << "the second pause counts from the reply";
+        }
+        close();
+    }
 }
 
 // A refusal that comes while a reply is handled, before the pause the reply
