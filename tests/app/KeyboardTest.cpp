@@ -270,7 +270,7 @@ TEST_F(KeyboardTest, TheEntryUnderTheMouseDoesNotLookOpen) {
     QTest::mouseMove(window(), bar->mapTo(main.get(), place.center()));
     ASSERT_TRUE(QTest::qWaitFor([&] { return bar->activeAction() == channelSettings; }));
     EXPECT_FALSE(bar->hasFocus());
-    EXPECT_NE(entry(), open);
+    EXPECT_FALSE(entry() == open) << "drawn as the keyboard's open entry";
     EXPECT_FALSE(channelSettings->menu()->isVisible());
     // The mouse leaves the bar for the tests after this one.
     QTest::mouseMove(window(), QPoint(main->width() / 2, main->height() - 5));

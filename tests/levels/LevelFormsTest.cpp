@@ -219,8 +219,8 @@ TEST_F(LevelWindow, APauseInAReplysHandlerCountsFromTheReply) {
         EXPECT_EQ(fake.wire.entries(), expected);
         ASSERT_EQ(pauser.from.size(), row.pauses);
         ASSERT_TRUE(pauser.from[0].has_value()) << "the first pause counts from its own start";
-        EXPECT_GE(*pauser.from[0], before);
-        EXPECT_LE(*pauser.from[0], taken);
+        EXPECT_TRUE(*pauser.from[0] >= before) << "counts from before the reply";
+        EXPECT_TRUE(*pauser.from[0] <= taken) << "counts from a moment after the window took the reply";
         if (row.pauses > 1) {
             EXPECT_FALSE(pauser.from[1].has_value()) << "the second pause counts from the reply";
         }

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -412,26 +413,28 @@ TEST(LayoutTest, ProportionalResizeShowsNoCaptionThatHadNoRoomAtTheDesignSize) {
 class ScaledBar : public QScrollBar {
 public:
     using QScrollBar::QScrollBar;
-    QImage paintedAt(qreal ratio) const {
+    // Painted by its own style, or by `by`.
+    QImage paintedAt(qreal ratio, const QStyle* by = nullptr) const {
         QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(ratio);
         image.fill(Qt::white);
         QPainter painter(&image);
         QStyleOptionSlider option;
         initStyleOption(&option);
-        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+        (by ? by : style())->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
         return image;
     }
 };
 
 // A bar of the banded style that holds the focus shows a frame two pixels
 // wide in the highlight colour on all four sides, and inside it the pixels
-// it has without the focus: drawn in bands, and drawn in one piece (on a
-// screen scaled by other than one or two, or a bar short enough for one
-// band).
+// it has without the focus, which are the application's style's own: drawn
+// in bands, and drawn in one piece (on a screen scaled by other than one or
+// two, or a bar short enough for one band).
 TEST(BandedScrollBarStyleTest, ABarThatHoldsTheFocusIsFramedOnAllFourSides) {
     QStyle* banded = bandedScrollBarStyle();
     ASSERT_TRUE(banded);
+    const QStyle* base = static_cast<QProxyStyle*>(banded)->baseStyle();
     QWidget window;
     window.resize(120, 480);
     auto* bar = new ScaledBar(Qt::Vertical, &window);
@@ -464,26 +467,23 @@ TEST(BandedScrollBarStyleTest, ABarThatHoldsTheFocusIsFramedOnAllFourSides) {
         other->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !bar->hasFocus(); }));
         const QImage plain = bar->paintedAt(c.ratio);
+        EXPECT_TRUE(plain == bar->paintedAt(c.ratio, base));
         bar->setFocus();
         ASSERT_TRUE(QTest::qWaitFor([&] { return bar->hasFocus(); }));
         const QImage framed = bar->paintedAt(c.ratio);
         ASSERT_EQ(framed.size(), plain.size());
 
-        // Device pixels of the frame's width, and of each side that misses it.
+        // The frame's width in device pixels; the pixels of each side that
+        // are not the highlight colour, and those inside that changed.
         const int frame = qRound(2 * c.ratio);
         int missing[4] = {0, 0, 0, 0};  // top, bottom, left, right
         int insideChanged = 0;
         for (int y = 0; y < framed.height(); ++y)
             for (int x = 0; x < framed.width(); ++x) {
                 const QRgb pixel = framed.pixel(x, y);
-                const bool sides[4] = {y < frame, y >= framed.height() - frame, x < frame, x >= framed.width() - frame};
-                bool onFrame = false;
-                for (int side = 0; side < 4; ++side)
-                    if (sides[side]) {
-                        onFrame = true;
-                        missing[side] += qRgb(qRed(pixel), qGreen(pixel), qBlue(pixel)) != highlight;
-                    }
-                if (!onFrame) insideChanged += pixel != plain.pixel(x, y);
+                const bool on[4] = {y < frame, y >= framed.height() - frame, x < frame, x >= framed.width() - frame};
+                for (int side = 0; side < 4; ++side) missing[side] += on[side] && pixel != highlight;
+                if (!on[0] && !on[1] && !on[2] && !on[3]) insideChanged += pixel != plain.pixel(x, y);
             }
         EXPECT_EQ(missing[0], 0) << "top";
         EXPECT_EQ(missing[1], 0) << "bottom";
