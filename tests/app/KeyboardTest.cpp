@@ -218,7 +218,8 @@ TEST_F(KeyboardTest, F10ThenRightAndDownOpensChannelSettings) {
 }
 
 // Held down, F10 puts the menu bar into keyboard mode once: the key's repeats
-// leave it there, as they do for Alt, and Right then moves along the bar.
+// leave it there, with its first entry highlighted, and Right then moves
+// along the bar.
 TEST_F(KeyboardTest, F10HeldDownLeavesTheMenuBarInKeyboardMode) {
     ASSERT_NO_FATAL_FAILURE(activate());
     QWidget* list = console12Picked()->list()->list();

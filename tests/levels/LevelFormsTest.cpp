@@ -180,10 +180,10 @@ private:
 
 // The first pause that a reply's handler takes counts from the moment the
 // reply came in, not from the pause's own start: what the window does with
-// the reply first runs within the pause. Here the window takes the reply's
-// text only once the clock has moved on from that moment, so a pause that
-// counted from its own start would count from a later moment. A second pause
-// in the same handler counts from its own start.
+// the reply first runs within the pause. Here taking the reply's text ends
+// only once the clock has moved on, so a pause that counted from any moment
+// after that would be seen to. A second pause in the same handler counts
+// from its own start.
 TEST_F(LevelWindow, APauseInAReplysHandlerCountsFromTheReply) {
     using Clock = CountedPause::Clock;
     const struct {
