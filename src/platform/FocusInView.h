@@ -4,7 +4,7 @@
 // wholly in view, the workspace scrolls just enough to show it, as a scroll
 // area does for its focused control. A control larger than the workspace's
 // view is brought in with its top left corner. A click that gives the focus
-// scrolls nothing: what was clicked is in view already.
+// scrolls nothing: the user sees what was clicked where it stands.
 
 class QMdiArea;
 
