@@ -5,6 +5,7 @@
 #include "forms/Pictures.h"
 #include "link/ComPortSelectionForm.h"
 #include "link/ModuleVariables.h"
+#include "platform/FocusInView.h"
 #include "platform/MenuBarKey.h"
 #include "platform/Services.h"
 
@@ -107,6 +108,8 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     // that: the area scrolls to bring every part of them into view.
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // And it scrolls to show the control that the keyboard moves the focus to.
+    platform::keepFocusInView(mdi_);
     resize(1192, 861 + menuBar()->sizeHint().height());
     setMainWindowHooks(this);
 }

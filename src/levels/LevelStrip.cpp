@@ -7,6 +7,7 @@
 
 #include <QFrame>
 #include <QLabel>
+#include <QPainter>
 #include <QStyleOptionSlider>
 
 #include <cstdlib>
@@ -24,6 +25,9 @@ constexpr int kTextSize = 615;
 constexpr int kFaderTop = 840;
 constexpr int kFaderWidth = 375;
 constexpr int kFaderHeight = 3975;
+// Width of the frame that marks a text box holding the focus, in pixels: that
+// of a fader's.
+constexpr int kFocusFrame = 2;
 
 // The two-row windows.
 constexpr int kTwoRowWidth = 17610;
@@ -91,6 +95,47 @@ void StripTextBox::setStripText(const QString& text) {
     QString lines = text;
     lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     setPlainText(lines);
+}
+
+// The box paints its border in its own paint event and its text and caret in
+// its viewport's, which lies inside the border: each draws its piece of the
+// frame over what it has painted. The frame goes round the part of the box in
+// sight, which reaches over its strip's frame on the right.
+bool StripTextBox::event(QEvent* event) {
+    const bool handled = QPlainTextEdit::event(event);
+    if (event->type() == QEvent::Paint) paintFocusFrame(this);
+    return handled;
+}
+
+void StripTextBox::paintEvent(QPaintEvent* event) {
+    QPlainTextEdit::paintEvent(event);
+    paintFocusFrame(viewport());
+}
+
+// Gaining or losing the focus repaints the box's border, and of its viewport
+// no more than the caret: the frame's piece there is asked for here.
+void StripTextBox::focusInEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusInEvent(event);
+    viewport()->update();
+}
+
+void StripTextBox::focusOutEvent(QFocusEvent* event) {
+    QPlainTextEdit::focusOutEvent(event);
+    viewport()->update();
+}
+
+void StripTextBox::paintFocusFrame(QWidget* on) {
+    if (!hasFocus()) return;
+    QRect r = rect();
+    if (const QWidget* parent = parentWidget()) r &= QRect(mapFromParent(QPoint(0, 0)), parent->size());
+    r.translate(-on->mapTo(this, QPoint(0, 0)));
+    const QColor colour = palette().color(QPalette::Highlight);
+    QPainter painter(on);
+    for (const QRect& side : {QRect(r.left(), r.top(), r.width(), kFocusFrame),
+                              QRect(r.left(), r.bottom() + 1 - kFocusFrame, r.width(), kFocusFrame),
+                              QRect(r.left(), r.top(), kFocusFrame, r.height()),
+                              QRect(r.right() + 1 - kFocusFrame, r.top(), kFocusFrame, r.height())})
+        painter.fillRect(side, colour);
 }
 
 // ---- the window -------------------------------------------------------------------

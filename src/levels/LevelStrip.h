@@ -53,13 +53,27 @@ private:
 };
 
 // The display of a strip's value. It takes typed text, which nothing reads;
-// Tab and Shift+Tab move the focus on from it.
+// Tab and Shift+Tab move the focus on from it. While it holds the focus it is
+// framed in the highlight colour, as a fader is: the caret alone blinks, and
+// half the time shows nothing. Without the focus it is drawn as the style
+// draws it.
 class StripTextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
     explicit StripTextBox(QWidget* parent);
     // Takes "number CR LF dB" and shows it on two lines.
     void setStripText(const QString& text);
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    // Draws the frame on `on`, the box or its viewport, while the box holds
+    // the focus.
+    void paintFocusFrame(QWidget* on);
 };
 
 class LevelStripForm : public ConsoleForm {

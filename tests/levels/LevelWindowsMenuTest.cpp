@@ -8,12 +8,17 @@
 #include <QApplication>
 #include <QImage>
 #include <QMdiArea>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 using ::testing::ElementsAre;
 
@@ -219,6 +224,87 @@ TEST_F(LevelWindowsMenuTest, AFaderThatHoldsTheFocusShowsIt) {
             QTest::keyClick(fader, Qt::Key_Tab);
             ASSERT_TRUE(QTest::qWaitFor([&] { return !fader->hasFocus(); }));
             EXPECT_TRUE(look(fader) == unfocused);
+        }
+    }
+}
+
+// What the screen shows of the part of `w` in sight, once it shows what `w`
+// paints now; null when it never does.
+QImage settledOnScreen(QWidget* w) {
+    QImage shown;
+    const QRect inSight = w->visibleRegion().boundingRect();
+    const bool settled = QTest::qWaitFor([&] {
+        QWidget* window = w->window();
+        const QPoint at = w->mapTo(window, inSight.topLeft());
+        shown = window->screen()
+                    ->grabWindow(window->winId(), at.x(), at.y(), inSight.width(), inSight.height())
+                    .toImage()
+                    .convertToFormat(QImage::Format_RGB32);
+        return shown == look(w).copy(inSight);
+    });
+    return settled ? shown : QImage();
+}
+
+// A strip's text box that holds the focus shows it steadily, whatever its
+// caret's blink shows: each look on the screen while it holds the focus, with
+// the caret drawn and without it, differs from the look without the focus,
+// and all round its sides. Once the focus moves on it looks, pixel for pixel,
+// as it did before; the fader under it too.
+TEST_F(LevelWindowsMenuTest, ATextBoxThatHoldsTheFocusShowsIt) {
+    // A quick blink, so that both of its looks come soon.
+    QStyleHints* hints = QApplication::styleHints();
+    const auto flash = qScopeGuard([hints, time = hints->cursorFlashTime()] { hints->setCursorFlashTime(time); });
+    hints->setCursorFlashTime(100);
+    main->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    for (bool enlarged : {false, true}) {
+        if (enlarged) main->resize(main->size() * 3 / 2);
+        for (const auto& window : kLevelWindows) {
+            SCOPED_TRACE(std::string(window.item) + (enlarged ? ", enlarged" : ""));
+            qk::LevelStripForm* form = openFromMenu<qk::LevelStripForm>(window.item);
+            ASSERT_TRUE(form);
+            answerWalk(form, window.value);
+            const int k = 3;
+            qk::StripTextBox* box = form->textBox(k);
+            if (enlarged) {
+                const QSize startSize = box->size();
+                ASSERT_TRUE(main->clickMenu(QStringLiteral("mnuWTile")));
+                ASSERT_TRUE(QTest::qWaitFor([&] { return box->height() > startSize.height() * 5 / 4; }));
+            }
+            const QImage unfocused = settledOnScreen(box);
+            const QImage fader = settledOnScreen(form->fader(k));
+            ASSERT_FALSE(unfocused.isNull());
+
+            QTest::mouseClick(box->viewport(), Qt::LeftButton);
+            ASSERT_TRUE(box->hasFocus());
+            // Looks until the caret has blinked: at least two that differ.
+            std::vector<QImage> looks;
+            const auto sawBlink = [&] {
+                const QImage now = settledOnScreen(box);
+                if (std::find(looks.begin(), looks.end(), now) == looks.end()) looks.push_back(now);
+                return looks.size() >= 2;
+            };
+            EXPECT_TRUE(QTest::qWaitFor(sawBlink, 5000));
+            // The mark goes all round the part in sight: along each of its sides,
+            // two pixels deep, every pixel row or column shows it.
+            const QTransform turn = QTransform().rotate(90);
+            for (const QImage& focused : looks) {
+                ASSERT_EQ(focused.size(), unfocused.size());
+                const int w = focused.width();
+                const int h = focused.height();
+                for (const QRect& side : {QRect(0, 0, 2, h), QRect(w - 2, 0, 2, h)})
+                    EXPECT_EQ(rowsThatDiffer(focused.copy(side), unfocused.copy(side)), h);
+                for (const QRect& side : {QRect(0, 0, w, 2), QRect(0, h - 2, w, 2)})
+                    EXPECT_EQ(rowsThatDiffer(focused.copy(side).transformed(turn),
+                                             unfocused.copy(side).transformed(turn)),
+                              w);
+            }
+
+            QTest::keyClick(box, Qt::Key_Tab);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !box->hasFocus(); }));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            EXPECT_TRUE(settledOnScreen(box) == unfocused);
+            EXPECT_TRUE(settledOnScreen(form->fader(k)) == fader);
         }
     }
 }
