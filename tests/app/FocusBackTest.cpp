@@ -1,13 +1,15 @@
 // A push button whose own press disables it holds the focus again once it is
 // enabled again, as long as nothing else took the focus meanwhile: "Proceed"
 // in the factory presets window after its sequence, "Select" in the console
-// selection window after its wait for an answer. Keys go to the main window
+// selection window after its wait for an answer, "Change ID" once the console
+// has answered under its new ID. Keys go to the main window
 // as the windowing system hands them over.
 
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
 #include "MainFormFixture.h"
 #include "levels/FactoryPresetsForm.h"
+#include "link/ChangeConsoleIdForm.h"
 #include "link/ConsoleSelectionForm.h"
 
 #include <QApplication>
@@ -139,4 +141,22 @@ TEST_F(FocusBackTest, SelectHoldsTheFocusAgainOnlyWhereNothingElseTookIt) {
         }
         main->unloadAll();
     }
+}
+
+// "Change ID" pressed with Return waits, disabled, for the console to answer
+// under its new ID; then it holds the focus again.
+TEST_F(FocusBackTest, ChangeIdHoldsTheFocusAgainOnceTheConsoleAnswers) {
+    auto* change = openFromMenu<qk::ChangeConsoleIdForm>("mnuCngConsID");
+    ASSERT_TRUE(change);
+    drive::clickEntry(change->list(), 12);  // 13
+    QPushButton* button = change->changeButton();
+    ASSERT_TRUE(tabTo(button));
+    fake.wire.clear();
+
+    key(Qt::Key_Return);
+    EXPECT_EQ(fake.wire.frames(), (Entries{"[05010D<CR>", "[0D01<CR>"}));
+    ASSERT_FALSE(button->isEnabled());
+    fake.port()->deliver("[0D011234\r");
+    ASSERT_TRUE(button->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), button);
 }
