@@ -6,7 +6,9 @@
 // It is a shortcut of the main window: it acts only while that window is the
 // active one, and so not while a modal box is open over it; while a handler
 // sends or pauses it is dropped as every shortcut is (BusySection). Held down,
-// it closes one window, not the next that becomes active by auto-repeat.
+// it closes one window, not the next that becomes active by auto-repeat: a
+// press counts as the key's repeat when the toolkit marks it so, or when it
+// comes with the timestamp of the key's last release.
 //
 // A window of the workspace has its own close command, which some platforms
 // give Ctrl+F4 as well; the key would then be claimed twice and do nothing.

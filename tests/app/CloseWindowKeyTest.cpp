@@ -12,6 +12,7 @@
 #include "link/ConsoleSelectionForm.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -39,10 +40,12 @@ protected:
     }
     QWindow* window() const { return main->windowHandle(); }
     void ctrlF4() { QTest::keyClick(window(), Qt::Key_F4, Qt::ControlModifier); }
-    // The F4 key alone going down or up with Ctrl held, `repeat` for one that
-    // the key's auto-repeat sends.
-    void f4(bool down, bool repeat = false) {
-        QTest::simulateEvent(window(), down, Qt::Key_F4, Qt::ControlModifier, QString(), repeat);
+    // F4 going down or up with Ctrl held, at `time` on the windowing system's
+    // clock, `repeat` when the toolkit marks it as the key's auto-repeat.
+    void f4(QEvent::Type type, quint64 time, bool repeat = false) {
+        QKeyEvent key(type, Qt::Key_F4, Qt::ControlModifier, QString(), repeat);
+        key.setTimestamp(time);
+        QCoreApplication::sendEvent(window(), &key);
     }
     std::vector<std::string> windowsInSight() const {
         std::vector<std::string> out;
@@ -150,8 +153,11 @@ TEST_F(CloseWindowKeyTest, CtrlF4ClosesTheActiveWindowAsItsCloseBoxDoes) {
     }
 }
 
-// Held down, Ctrl+F4 closes one window: its auto-repeat closes no second one.
-// Let go and pressed again, it closes the next.
+// Held down, Ctrl+F4 closes one window: its auto-repeat closes no second one,
+// neither the presses that the toolkit marks as repeats nor a press that comes
+// with the timestamp of the release before it, as a held key repeats under
+// X11, where the toolkit does not always mark the pair. Let go and pressed
+// again, it closes the next.
 TEST_F(CloseWindowKeyTest, CtrlF4HeldDownClosesOneWindow) {
     // At start-up with a port that will not open, the console selection and
     // the COM port window are both in sight.
@@ -160,16 +166,30 @@ TEST_F(CloseWindowKeyTest, CtrlF4HeldDownClosesOneWindow) {
     ASSERT_EQ(windowsInSight(), (std::vector<std::string>{"Console Selection", "Select Com Port"}));
 
     QTest::simulateEvent(window(), true, Qt::Key_Control, Qt::NoModifier, QString(), false);
-    f4(true);
-    for (int i = 0; i < 3; ++i) f4(true, true);
-    f4(false);
-    EXPECT_EQ(windowsInSight(), (std::vector<std::string>{"Select Com Port"}));
-    EXPECT_EQ(selection(), nullptr);
+    f4(QEvent::KeyPress, 1000);
+    ASSERT_EQ(windowsInSight().size(), 1u);
+    const std::vector<std::string> left = windowsInSight();
+    // Repeats as a release and a press, marked or not, then as presses alone,
+    // marked, as other windowing systems repeat a key.
+    const struct {
+        quint64 time;
+        bool marked, withRelease;
+    } repeats[] = {{1040, true, true}, {1080, false, true}, {1120, true, true}, {1160, false, true},
+                   {1200, true, false}, {1240, true, false}};
+    for (const auto& r : repeats) {
+        SCOPED_TRACE(r.time);
+        if (r.withRelease) f4(QEvent::KeyRelease, r.time, r.marked);
+        f4(QEvent::KeyPress, r.time, r.marked);
+        EXPECT_EQ(windowsInSight(), left);
+    }
+    f4(QEvent::KeyRelease, 1270);
+    EXPECT_EQ(windowsInSight(), left);
 
-    f4(true);
-    f4(false);
+    f4(QEvent::KeyPress, 1400);
+    f4(QEvent::KeyRelease, 1480);
     QTest::simulateEvent(window(), false, Qt::Key_Control, Qt::ControlModifier, QString(), false);
     EXPECT_TRUE(windowsInSight().empty());
+    EXPECT_EQ(selection(), nullptr);
     EXPECT_TRUE(itemEnabled(qk::kComPortMenuItem));
 }
 
