@@ -5,6 +5,7 @@
 #include "forms/Pictures.h"
 #include "link/ComPortSelectionForm.h"
 #include "link/ModuleVariables.h"
+#include "platform/CloseWindowKey.h"
 #include "platform/FocusInView.h"
 #include "platform/MenuBarKey.h"
 #include "platform/Services.h"
@@ -28,6 +29,8 @@ class FormFrame : public QMdiSubWindow {
 public:
     FormFrame(std::function<void(ChildForm*)> onClosing) : onClosing_(std::move(onClosing)) {
         setAttribute(Qt::WA_DeleteOnClose);
+        // Ctrl+F4 is the main window's: it closes whichever window is active.
+        platform::leaveCloseWindowKey(this);
     }
 
 protected:
@@ -101,6 +104,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     setMainCaption(QString::fromLatin1(kDesignCaption));
     buildMenus();
     platform::addMenuBarKey(this);
+    platform::addCloseWindowKey(mdi_);
     // Design state: ConsoleMenus disabled, every other control enabled.
     setMenusEnabled(MenuSet::ConsoleMenus, false);
 

@@ -116,7 +116,8 @@ void FactoryPresetsForm::check1MouseUp(int i) {
 void FactoryPresetsForm::command1Click() {
     if (!handles() || !link_.portOpen()) return;
     // The sequence holds the program for its whole length: what the console
-    // sends meanwhile, a refusal too, is handled once it has ended.
+    // sends meanwhile waits until it has ended, but a refusal among it ends
+    // the sequence where it is, as a lost port does (below).
     // Each pause paints what has changed before it: "WAIT" from the first
     // frame on, each element's box disabled once its frames have gone.
     command1_->setEnabled(false);

@@ -1,6 +1,7 @@
 #include "platform/PushButton.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace platform {
 namespace {
@@ -12,6 +13,19 @@ QKeyEvent asSpaceBar(const QKeyEvent* event) {
     return QKeyEvent(event->type(), Qt::Key_Space, event->modifiers(), QStringLiteral(" "), event->isAutoRepeat(),
                      event->count());
 }
+
+// Sets `flag` for as long as it lasts, back to what it was after.
+class Raised {
+public:
+    explicit Raised(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
+    ~Raised() { flag_ = was_; }
+    Raised(const Raised&) = delete;
+    Raised& operator=(const Raised&) = delete;
+
+private:
+    bool& flag_;
+    bool was_;
+};
 
 }  // namespace
 
@@ -28,11 +42,26 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
     event->setAccepted(space.isAccepted());
 }
 
+// The click of a key and of the mouse comes with the release; the handler
+// runs within it.
 void PushButton::keyReleaseEvent(QKeyEvent* event) {
+    const Raised clicking(clicking_);
     if (!isEnter(event)) return QPushButton::keyReleaseEvent(event);
     QKeyEvent space = asSpaceBar(event);
     QPushButton::keyReleaseEvent(&space);
     event->setAccepted(space.isAccepted());
+}
+
+void PushButton::mouseReleaseEvent(QMouseEvent* event) {
+    const Raised clicking(clicking_);
+    QPushButton::mouseReleaseEvent(event);
+}
+
+// The toolkit asks the control it disables, while that control holds the
+// focus, to hand the focus on; a true answer leaves it where it is.
+bool PushButton::focusNextPrevChild(bool next) {
+    if (clicking_ && !isEnabled()) return true;
+    return QPushButton::focusNextPrevChild(next);
 }
 
 }  // namespace platform

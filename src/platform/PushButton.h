@@ -9,10 +9,21 @@
 //
 // It is never a default button: Enter pressed while another control has the
 // focus presses no button.
+//
+// A button whose own click disables it while it holds the focus ("Proceed"
+// while its sequence runs, "Select" while it waits for the console's answer)
+// keeps the focus while disabled, so it holds it again once it is enabled
+// again: Return presses it a second time without the user first looking for
+// it with Tab. The toolkit would hand the focus on to the next control as the
+// button is disabled; the button keeps it instead. Whatever takes the focus
+// meanwhile has it: a click on another control, or the window hidden or
+// closed (a refusal's window hides itself). Disabled otherwise, by another
+// control or by the console, it passes the focus on as any control does.
 
 #include <QPushButton>
 
 class QKeyEvent;
+class QMouseEvent;
 
 namespace platform {
 
@@ -24,6 +35,12 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    // True while a release of the user's clicks the button and its handler runs.
+    bool clicking_ = false;
 };
 
 }  // namespace platform

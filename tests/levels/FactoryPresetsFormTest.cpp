@@ -546,9 +546,10 @@ TEST_F(FactoryOverTheLine, ARefusalOfTheSecondFrameEndsTheSequenceThere) {
         platform::Pauser* real = platform::services().pauser;
         std::function<bool()> refusalWaiting;
         int pauses = 0;
+        bool refusalCame = false;  // within the second pause
         void pause(int ms) override {
             real->pause(ms);
-            if (++pauses == 2) consolesim::waitFor(refusalWaiting);
+            if (++pauses == 2) refusalCame = consolesim::waitFor(refusalWaiting);
         }
     } pauser;
     pauser.refusalWaiting = [&] { return form->link().refusalWaiting(); };
@@ -557,6 +558,7 @@ TEST_F(FactoryOverTheLine, ARefusalOfTheSecondFrameEndsTheSequenceThere) {
     const platform::Services before = platform::installServices(services);
     QTest::mouseClick(form->proceedButton(), Qt::LeftButton);
     platform::installServices(before);
+    ASSERT_TRUE(pauser.refusalCame);
     ASSERT_TRUE(consolesim::waitFor([&] { return form->link().refused(); }));
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Incorrect Communication With Console")});
     EXPECT_FALSE(form->link().portOpen());

@@ -1,0 +1,216 @@
+// Ctrl+F4 closes the active window of the main window as its close box does:
+// its unload runs, so its menu item is usable again and its port is closed.
+// Keys go to the main window as the windowing system hands them over.
+
+#include "FakePlatform.h"
+#include "LinkFormDriver.h"
+#include "MainFormFixture.h"
+#include "QueuedInput.h"
+#include "levels/FactoryPresetsForm.h"
+#include "levels/LevelStrip.h"
+#include "link/ComPortSelectionForm.h"
+#include "link/ConsoleSelectionForm.h"
+
+#include <QAction>
+#include <QKeyEvent>
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+using Entries = std::vector<std::string>;
+
+namespace {
+
+class CloseWindowKeyTest : public MainFormFixture {
+protected:
+    CloseWindowKeyTest() : MainFormFixture(5) {}
+
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+    QWindow* window() const { return main->windowHandle(); }
+    void ctrlF4() { QTest::keyClick(window(), Qt::Key_F4, Qt::ControlModifier); }
+    // F4 going down or up with Ctrl held, at `time` on the windowing system's
+    // clock, `repeat` when the toolkit marks it as the key's auto-repeat.
+    void f4(QEvent::Type type, quint64 time, bool repeat = false) {
+        QKeyEvent key(type, Qt::Key_F4, Qt::ControlModifier, QString(), repeat);
+        key.setTimestamp(time);
+        QCoreApplication::sendEvent(window(), &key);
+    }
+    std::vector<std::string> windowsInSight() const {
+        std::vector<std::string> out;
+        for (QMdiSubWindow* w : main->mdiArea()->subWindowList())
+            if (w->isVisible()) out.push_back(w->widget()->windowTitle().toStdString());
+        return out;
+    }
+    bool itemEnabled(const char* item) const { return main->menuAction(QString::fromLatin1(item))->isEnabled(); }
+    // Answers every read request of a level window's walk, so that its
+    // controls take the focus.
+    void answerWalk(qk::LevelStripForm* form) {
+        for (int reply = 0; reply < 100 && !form->walkFinished(); ++reply) {
+            std::string request = fake.wire.frames().back();
+            request.resize(request.size() - 4);  // "<CR>"
+            fake.port()->deliver(QByteArray::fromStdString(request + "4000\r"));
+        }
+        ASSERT_TRUE(form->walkFinished());
+    }
+    qk::ConsoleSelectionForm* selection() const { return form<qk::ConsoleSelectionForm>("mnuSelectConsole"); }
+
+    fakes::FakePlatform fake;
+};
+
+}  // namespace
+
+// Each window, opened as the user opens it, is the active one, and Ctrl+F4
+// closes it, whether it opened with the focus where it puts it, a control
+// inside it was given the focus, or nothing inside it holds the focus (About).
+TEST_F(CloseWindowKeyTest, CtrlF4ClosesTheActiveWindowAsItsCloseBoxDoes) {
+    const struct {
+        const char* what;
+        const char* item;
+        std::function<void()> open;
+        std::function<QWidget*(qk::ChildForm*)> focus;  // gives a control inside the focus; null: none
+        bool ownItem;
+        bool port;
+    } rows[] = {
+        {"About", "mnuAbout", [&] { main->clickMenu("mnuAbout"); }, nullptr, true, false},
+        {"Cue Exclusive", "mnucueEx", [&] { main->clickMenu("mnucueEx"); }, nullptr, true, true},
+        {"Serial Port Termination", "mnuserportterm", [&] { main->clickMenu("mnuserportterm"); }, nullptr, true,
+         true},
+        {"PreFader Levels, a fader holding the focus", "mnuPreFaderLevel",
+         [&] { main->clickMenu("mnuPreFaderLevel"); },
+         [&](qk::ChildForm* f) -> QWidget* {
+             // The user's way there: a click into a strip's text box, then Tab.
+             auto* levels = static_cast<qk::LevelStripForm*>(f);
+             answerWalk(levels);
+             QTest::mouseClick(levels->textBox(3)->viewport(), Qt::LeftButton);
+             QTest::keyClick(window(), Qt::Key_Tab);
+             return levels->fader(3);
+         },
+         true, true},
+        {"the COM port window that a port which will not open brings", "mnuSelComPort",
+         [&] {
+             fake.failingPorts = {1};
+             main->clickMenu("mnucueEx");
+         },
+         nullptr, true, false},
+        {"the console selection by Select Console, its list holding the focus", "mnuSelectConsole",
+         [&] {
+             main->clickMenu("mnuAbout");
+             main->clickMenu("mnuSelectConsole");
+         },
+         [&](qk::ChildForm* f) -> QWidget* {
+             auto* console = static_cast<qk::ConsoleSelectionForm*>(f);
+             drive::clickEntry(console->list(), 11);
+             return console->list()->list();
+         },
+         false, true},
+        {"the console selection at start-up, in a main window that shows after it", "mnuSelectConsole",
+         [&] {
+             // As the program starts: a main window made afresh.
+             main = std::make_unique<qk::MainForm>();
+             main->startUp();
+             main->show();
+             main->activateWindow();
+             ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+         },
+         nullptr, false, true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        fake.failingPorts.clear();
+        row.open();
+        qk::ChildForm* opened = form(row.item);
+        ASSERT_TRUE(opened && opened->formVisible());
+        ASSERT_EQ(windowsInSight().size(), 1u);
+        if (row.ownItem) {
+            EXPECT_FALSE(itemEnabled(row.item));
+        }
+        ASSERT_EQ(fake.openPortCount(), row.port ? 1 : 0);
+        if (row.focus) {
+            QWidget* control = row.focus(opened);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); }));
+        } else if (row.item == std::string("mnuAbout")) {
+            // Nothing in it takes the focus.
+            ASSERT_FALSE(opened->isAncestorOf(QApplication::focusWidget()));
+        }
+
+        ctrlF4();
+        EXPECT_EQ(form(row.item), nullptr);
+        EXPECT_TRUE(windowsInSight().empty());
+        EXPECT_TRUE(itemEnabled(row.item));
+        EXPECT_EQ(fake.openPortCount(), 0);
+    }
+}
+
+// Held down, Ctrl+F4 closes one window: its auto-repeat closes no second one,
+// neither the presses that the toolkit marks as repeats nor a press that comes
+// with the timestamp of the release before it, as a held key repeats under
+// X11, where the toolkit does not always mark the pair. Let go and pressed
+// again, it closes the next.
+TEST_F(CloseWindowKeyTest, CtrlF4HeldDownClosesOneWindow) {
+    // At start-up with a port that will not open, the console selection and
+    // the COM port window are both in sight.
+    fake.failingPorts = {1};
+    main->startUp();
+    ASSERT_EQ(windowsInSight(), (std::vector<std::string>{"Console Selection", "Select Com Port"}));
+
+    QTest::simulateEvent(window(), true, Qt::Key_Control, Qt::NoModifier, QString(), false);
+    f4(QEvent::KeyPress, 1000);
+    ASSERT_EQ(windowsInSight().size(), 1u);
+    const std::vector<std::string> left = windowsInSight();
+    // Repeats as a release and a press, marked or not, then as presses alone,
+    // marked, as other windowing systems repeat a key.
+    const struct {
+        quint64 time;
+        bool marked, withRelease;
+    } repeats[] = {{1040, true, true}, {1080, false, true}, {1120, true, true}, {1160, false, true},
+                   {1200, true, false}, {1240, true, false}};
+    for (const auto& r : repeats) {
+        SCOPED_TRACE(r.time);
+        if (r.withRelease) f4(QEvent::KeyRelease, r.time, r.marked);
+        f4(QEvent::KeyPress, r.time, r.marked);
+        EXPECT_EQ(windowsInSight(), left);
+    }
+    f4(QEvent::KeyRelease, 1270);
+    EXPECT_EQ(windowsInSight(), left);
+
+    f4(QEvent::KeyPress, 1400);
+    f4(QEvent::KeyRelease, 1480);
+    QTest::simulateEvent(window(), false, Qt::Key_Control, Qt::ControlModifier, QString(), false);
+    EXPECT_TRUE(windowsInSight().empty());
+    EXPECT_EQ(selection(), nullptr);
+    EXPECT_TRUE(itemEnabled(qk::kComPortMenuItem));
+}
+
+// Ctrl+F4 pressed while the factory presets sequence sends and pauses is
+// dropped: the window stays, and only a Ctrl+F4 pressed afterwards closes it.
+TEST_F(CloseWindowKeyTest, CtrlF4DuringASendIsDropped) {
+    auto* presets = openFromMenu<qk::FactoryPresetsForm>("mnuFactoryPresets");
+    ASSERT_TRUE(presets);
+    drive::click(presets->box(9));
+    fake.wire.clear();
+    fake.duringPause = [&](int) { queued::key(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier); };
+    drive::click(presets->proceedButton());
+    ASSERT_TRUE(queued::allHandled());
+    fake.duringPause = nullptr;
+    EXPECT_EQ(fake.wire.entries(), (Entries{"[050B00<CR>", "pause 35"}));
+    EXPECT_EQ(form("mnuFactoryPresets"), presets);
+    EXPECT_EQ(windowsInSight(), (std::vector<std::string>{"Return to Factory Presets"}));
+    EXPECT_FALSE(itemEnabled("mnuFactoryPresets"));
+
+    ctrlF4();
+    EXPECT_EQ(form("mnuFactoryPresets"), nullptr);
+    EXPECT_TRUE(windowsInSight().empty());
+    EXPECT_TRUE(itemEnabled("mnuFactoryPresets"));
+}
