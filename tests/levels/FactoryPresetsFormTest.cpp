@@ -541,7 +541,9 @@ TEST_F(FactoryOverTheLine, ARefusalOfTheSecondFrameEndsTheSequenceThere) {
     open();
     tick({3});
     // The pause after the second frame lasts until the refusal has reached
-    // the port, as on a line where the console answers within the pause.
+    // the port, as on a line where the console answers within the pause. A
+    // refusal that is in the port already when that pause is due leaves it
+    // untaken.
     struct UntilRefused : platform::Pauser {
         platform::Pauser* real = platform::services().pauser;
         std::function<bool()> refusalWaiting;
@@ -558,7 +560,7 @@ TEST_F(FactoryOverTheLine, ARefusalOfTheSecondFrameEndsTheSequenceThere) {
     const platform::Services before = platform::installServices(services);
     QTest::mouseClick(form->proceedButton(), Qt::LeftButton);
     platform::installServices(before);
-    ASSERT_TRUE(pauser.refusalCame);
+    ASSERT_TRUE(pauser.refusalCame || pauser.pauses == 1);
     ASSERT_TRUE(consolesim::waitFor([&] { return form->link().refused(); }));
     EXPECT_EQ(boxes.texts, QStringList{QStringLiteral("Incorrect Communication With Console")});
     EXPECT_FALSE(form->link().portOpen());
