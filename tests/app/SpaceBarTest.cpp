@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QFrame>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QTest>
@@ -361,5 +362,175 @@ TEST_F(SpaceBarTest, OtherKeysThanTheSpaceBarPressNoBoxOrRowButton) {
             ASSERT_TRUE(settled());
             EXPECT_EQ(outcome(), before) << key;
         }
+    }
+}
+
+namespace {
+
+// A left click on a control of a window, as the user's mouse makes it.
+void click(QAbstractButton* c) {
+    const QPoint face = c->inherits("QCheckBox") ? QPoint(6, c->height() / 2) : c->rect().center();
+    QTest::mouseClick(c, Qt::LeftButton, {}, face);
+}
+
+}  // namespace
+
+// A space bar pressed and let go while a click's handler pauses is dropped,
+// and its release, delivered after the handler, presses nothing either: the
+// click's own write is all that goes out, whether the space bar came in the
+// press's clears, in the release's pause or in the middle of a burst.
+TEST_F(SpaceBarTest, ASpaceBarPressedWhileAHandlerPausesIsDroppedAndItsReleaseDoesNothing) {
+    const struct {
+        Opening opening;
+        const char* control;
+        int pause;  // the pause of the click the space bar comes in
+    } rows[] = {
+        {{"mnuserportterm"}, "Check1", 0},
+        {{"mnuEightPosSw"}, "Check1_3", 2},
+        {{"mnuUtil4Alt"}, "cmdCHALLM1_9", 5},
+        {{"mnuMainAltSel"}, "chkMain_Alt1R_0", 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.control);
+        ASSERT_NO_FATAL_FAILURE(restart(row.opening));
+        click(control(row.control));
+        ASSERT_TRUE(settled());
+        const Entries byClick = outcome();
+
+        ASSERT_NO_FATAL_FAILURE(restart(row.opening));
+        // The box has the focus before the click, as after it.
+        ASSERT_NO_FATAL_FAILURE(focus(control(row.control)));
+        fake.duringPause = [&](int index) {
+            if (index != row.pause) return;
+            postSpace(QEvent::KeyPress);
+            postSpace(QEvent::KeyRelease);
+        };
+        click(control(row.control));
+        fake.duringPause = nullptr;
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(outcome(), byClick);
+    }
+}
+
+// The space bar held down on a box or row button presses it once: the
+// repeated presses and releases the key makes meanwhile do nothing, whether
+// they come while the program is idle or while the press's handler pauses.
+TEST_F(SpaceBarTest, TheSpaceBarHeldDownPressesOnce) {
+    const struct {
+        Opening opening;
+        const char* control;
+        int pause;  // the pause of the press's handler the repeats come in; -1: none
+    } rows[] = {
+        {{"mnuserportterm"}, "Check2", -1},
+        {{"mnuUtil5Main"}, "cmdCHALLM1_0", -1},
+        {{"mnuEightPosSw"}, "chk8Sw_4", 3},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.control);
+        ASSERT_NO_FATAL_FAILURE(restart(row.opening));
+        click(control(row.control));
+        ASSERT_TRUE(settled());
+        const Entries byClick = outcome();
+
+        ASSERT_NO_FATAL_FAILURE(restart(row.opening));
+        ASSERT_NO_FATAL_FAILURE(focus(control(row.control)));
+        fake.duringPause = [&](int index) {
+            if (index != row.pause) return;
+            for (int i = 0; i < 3; ++i) {
+                postSpace(QEvent::KeyRelease, true);
+                postSpace(QEvent::KeyPress, true);
+            }
+        };
+        QTest::simulateEvent(window(), true, Qt::Key_Space, {}, QStringLiteral(" "), false);
+        fake.duringPause = nullptr;
+        ASSERT_TRUE(settled());
+        for (int i = 0; i < 3; ++i) {
+            QTest::simulateEvent(window(), false, Qt::Key_Space, {}, QStringLiteral(" "), true);
+            QTest::simulateEvent(window(), true, Qt::Key_Space, {}, QStringLiteral(" "), true);
+            ASSERT_TRUE(settled());
+        }
+        QTest::simulateEvent(window(), false, Qt::Key_Space, {}, QStringLiteral(" "), false);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(outcome(), byClick);
+    }
+}
+
+// Tab pressed while the space bar holds a box or row button down moves the
+// focus on and ends the press as a mouse press dragged off the control ends:
+// no click, and the release's write. The space bar's release on the next
+// control then presses nothing.
+TEST_F(SpaceBarTest, TabWhileTheSpaceBarIsHeldEndsThePressAsOneDraggedOff) {
+    const struct {
+        Opening opening;
+        const char* control;
+    } rows[] = {
+        {{"mnuUtil1Main"}, "chkCH5M1_2"},
+        {{"mnuEightPosSw"}, "Check1_3"},
+        {{"mnuMainAltSel"}, "chkMain_Alt3R_5"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.control);
+        ASSERT_NO_FATAL_FAILURE(restart(row.opening));
+        auto* c = control(row.control);
+        QTest::mousePress(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
+        ASSERT_TRUE(settled());
+        QTest::mouseRelease(c, Qt::LeftButton, {}, QPoint(-20, -20));
+        ASSERT_TRUE(settled());
+        const Entries draggedOff = outcome();
+
+        ASSERT_NO_FATAL_FAILURE(restart(row.opening));
+        ASSERT_NO_FATAL_FAILURE(focus(control(row.control)));
+        spacePress();
+        ASSERT_TRUE(settled());
+        QTest::keyClick(window(), Qt::Key_Tab);
+        ASSERT_NE(QApplication::focusWidget(), control(row.control));
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(outcome(), draggedOff);
+        spaceRelease();
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(outcome(), draggedOff);
+    }
+}
+
+// A box or row button that holds the focus shows it with a frame in the
+// highlight colour round its indicator or face, small as it is; without the
+// focus it shows none of that colour.
+TEST_F(SpaceBarTest, AFocusedBoxOrRowButtonShowsAFrameInTheHighlightColour) {
+    const struct {
+        Opening opening;
+        const char* control;
+    } rows[] = {
+        {{"mnuserportterm"}, "Check1"}, {{"mnuFactoryPresets"}, "Check1_0"}, {{"mnucueEx"}, "chkCueEx_1"},
+        {{"mnuUtil1Main"}, "chkCH1M1_0"}, {{"mnuUtil1Main"}, "cmdCHALLM1_0"}, {{"mnuEightPosSw"}, "chk8Sw_0"},
+        {{"mnuEightPosSw"}, "Check1_0"}, {{"mnuMainAltSel"}, "chkMain_Alt1R_0"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.control);
+        ASSERT_NO_FATAL_FAILURE(restart(row.opening));
+        auto* c = control(row.control);
+        const QRgb highlight = c->palette().color(QPalette::Highlight).rgb();
+        // Where the control shows the highlight colour: how many pixels, and
+        // the rectangle round them.
+        auto highlighted = [&] {
+            const QImage look = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            int n = 0;
+            QRect round;
+            for (int y = 0; y < look.height(); ++y)
+                for (int x = 0; x < look.width(); ++x)
+                    if (look.pixel(x, y) == highlight) {
+                        ++n;
+                        round |= QRect(x, y, 1, 1);
+                    }
+            return std::pair(n, round);
+        };
+        form->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form->hasFocus(); }));
+        EXPECT_EQ(highlighted().first, 0);
+        ASSERT_NO_FATAL_FAILURE(focus(c));
+        // A square two pixels wide all round, about the size of the indicator.
+        const auto [n, round] = highlighted();
+        EXPECT_EQ(round.width(), round.height());
+        EXPECT_GE(round.width(), 12);
+        EXPECT_EQ(n, 4 * 2 * round.width() - 4 * 2 * 2) << round.width();
     }
 }
