@@ -33,8 +33,8 @@
 // style draws it. The space bar acts as a left click and nothing else presses
 // the control: Return, Enter and the select key are left to the window. A key
 // held down repeats nothing: its repeated presses and releases are ignored,
-// and so is a press that comes while the space bar's press is still held. A
-// space bar press dropped while the program was busy (see BusySection) was
+// also on a control that the focus moved to while the key was held. A space
+// bar press dropped while the program was busy (see BusySection) was
 // never taken, so its release, delivered after the handler, does nothing.
 // Other keys act as on the toolkit's control (the arrows move the focus,
 // Escape lets a held press up without a click).
@@ -109,7 +109,7 @@ protected:
         switch (event->key()) {
             case Qt::Key_Space: {
                 event->accept();
-                if (event->isAutoRepeat() || spaceTaken_) return;
+                if (event->isAutoRepeat()) return;
                 if (!(onPress_ && onPress_())) return;
                 spaceTaken_ = true;
                 // Down, to toggle when the key comes up.

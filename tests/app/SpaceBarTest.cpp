@@ -196,7 +196,8 @@ const Gesture kGestures[] = {
 }  // namespace
 
 // The press of the space bar does what a left button's press does, and its
-// release what the button's release does, frame for frame.
+// release what the button's release does, frame for frame. The click gives
+// the control the focus, as Tab does.
 TEST_F(SpaceBarTest, TheSpaceBarOnAFocusedBoxOrRowButtonDoesWhatALeftClickDoes) {
     for (const Gesture& g : kGestures) {
         SCOPED_TRACE(g.name);
@@ -207,6 +208,7 @@ TEST_F(SpaceBarTest, TheSpaceBarOnAFocusedBoxOrRowButtonDoesWhatALeftClickDoes) 
         const QPoint face = c->inherits("QCheckBox") ? QPoint(6, c->height() / 2) : c->rect().center();
         QTest::mousePress(c, Qt::LeftButton, {}, face);
         ASSERT_TRUE(settled());
+        EXPECT_EQ(QApplication::focusWidget(), c);  // the click gives it the focus
         const Entries pressed = outcome();
         QTest::mouseRelease(c, Qt::LeftButton, {}, face);
         ASSERT_TRUE(settled());
@@ -457,8 +459,8 @@ TEST_F(SpaceBarTest, TheSpaceBarHeldDownPressesOnce) {
 
 // Tab pressed while the space bar holds a box or row button down moves the
 // focus on and ends the press as a mouse press dragged off the control ends:
-// no click, and the release's write. The space bar's release on the next
-// control then presses nothing.
+// no click, and the release's write. The key's repeats and its release on the
+// next control then press nothing.
 TEST_F(SpaceBarTest, TabWhileTheSpaceBarIsHeldEndsThePressAsOneDraggedOff) {
     const struct {
         Opening opening;
@@ -486,6 +488,9 @@ TEST_F(SpaceBarTest, TabWhileTheSpaceBarIsHeldEndsThePressAsOneDraggedOff) {
         ASSERT_NE(QApplication::focusWidget(), control(row.control));
         ASSERT_TRUE(settled());
         EXPECT_EQ(outcome(), draggedOff);
+        // The key, still held, repeats on the next control, then comes up.
+        for (bool press : {false, true, false, true})
+            QTest::simulateEvent(window(), press, Qt::Key_Space, {}, QStringLiteral(" "), true);
         spaceRelease();
         ASSERT_TRUE(settled());
         EXPECT_EQ(outcome(), draggedOff);
