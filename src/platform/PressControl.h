@@ -30,22 +30,24 @@
 // Keyboard: the control takes the focus by Tab and by a click, and shows it
 // steadily with a frame in the highlight colour over the edge of a check
 // box's indicator or of a button's face; without the focus it looks as the
-// style draws it. The space bar acts as a left click and nothing else presses
-// the control: Return, Enter and the select key are left to the window. A key
-// held down repeats nothing: its repeated presses and releases are ignored,
-// also on a control that the focus moved to while the key was held. A space
-// bar press dropped while the program was busy (see BusySection) was
-// never taken, so its release, delivered after the handler, does nothing.
-// Other keys act as on the toolkit's control (the arrows move the focus,
-// Escape lets a held press up without a click).
+// style draws it. The space bar acts as a left click, and no other key
+// presses the control: Return and Enter go on to the window, as does the
+// select key, for which the toolkit's control would go down. A key held down
+// repeats nothing: its repeated presses and releases are ignored, also on a
+// control that the focus moved to while the key was held. A space bar press
+// dropped while the program was busy (see BusySection) was never taken, so its
+// release, delivered after the handler, does nothing. Other keys act as on
+// the toolkit's control: the arrows move the focus, and Escape lets a held
+// press up, so that the key's release runs `onRelease` without a click.
 //
 // A taken space bar press gets its release once, whatever comes between. When
 // the key's release cannot reach the control any more (the focus moves on
-// while the key is held, a box takes the keyboard, the control is hidden or
-// disabled), the press ends there as one dragged off: the control goes up
-// without a click and `onRelease` runs from the event loop once the handler
-// running then has finished (as ModalGuard's deferred work), never inside
-// it; the key's own release, wherever it lands later, does nothing more.
+// while the key is held, a box or a menu takes the keyboard, the control is
+// hidden or disabled), the press ends there as one dragged off: the control
+// goes up without a click and `onRelease` runs from the event loop once the
+// handler running then has finished (as ModalGuard's deferred work), never
+// inside it; the key's own release, wherever it lands later, does nothing
+// more.
 //
 // A disabled control gets no mouse events at all; disabling it during a mouse
 // press drops that press (no release follows). The press handler must still
@@ -116,9 +118,8 @@ protected:
                 Base::keyPressEvent(event);
                 return;
             }
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
             case Qt::Key_Select:
+                // The toolkit's control would go down for it as for the space bar.
                 event->ignore();
                 return;
             default:
@@ -137,8 +138,6 @@ protected:
                 event->accept();
                 if (onRelease_) onRelease_();
                 return;
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
             case Qt::Key_Select:
                 event->ignore();
                 return;
@@ -147,21 +146,21 @@ protected:
         }
     }
 
+    // Whatever keeps the space bar's release from the control takes the focus
+    // from it first: the focus moved on, a box or a menu that takes the
+    // keyboard, the control hidden or disabled. A taken press ends there: up
+    // without a click (the toolkit leaves it down when a menu pops up), and
+    // the release handler once the running handler has finished.
     void focusOutEvent(QFocusEvent* event) override {
         Base::focusOutEvent(event);
-        endSpacePress();
-    }
-
-    void hideEvent(QHideEvent* event) override {
-        endSpacePress();
-        Base::hideEvent(event);
+        if (!spaceTaken_) return;
+        spaceTaken_ = false;
+        this->setDown(false);
+        if (onRelease_) ModalGuard::defer(this, ++endedPresses_, onRelease_);
     }
 
     void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::EnabledChange && !this->isEnabled()) {
-            taken_ = Qt::NoButton;
-            endSpacePress();
-        }
+        if (event->type() == QEvent::EnabledChange && !this->isEnabled()) taken_ = Qt::NoButton;
         Base::changeEvent(event);
     }
 
@@ -190,16 +189,6 @@ protected:
 private:
     // Width of the frame that marks the focus.
     static constexpr int kFocusFrame = 2;
-
-    // Ends a taken space bar press whose release will not reach the control:
-    // up without a click, and the release handler once the running handler
-    // has finished.
-    void endSpacePress() {
-        if (!spaceTaken_) return;
-        spaceTaken_ = false;
-        if (!taken_.testFlag(Qt::LeftButton)) this->setDown(false);
-        if (onRelease_) ModalGuard::defer(this, ++endedPresses_, onRelease_);
-    }
 
     PressHandler onPress_;
     ReleaseHandler onRelease_;

@@ -460,18 +460,22 @@ TEST_F(SpaceBarTest, TheSpaceBarHeldDownPressesOnce) {
 // Tab pressed while the space bar holds a box or row button down moves the
 // focus on and ends the press as a mouse press dragged off the control ends:
 // no click, and the release's write. The key's repeats and its release on the
-// next control then press nothing.
-TEST_F(SpaceBarTest, TabWhileTheSpaceBarIsHeldEndsThePressAsOneDraggedOff) {
+// next control then press nothing. Escape lets the press up, and the key's
+// release then ends it the same way.
+TEST_F(SpaceBarTest, TabOrEscapeWhileTheSpaceBarIsHeldEndsThePressAsOneDraggedOff) {
     const struct {
         Opening opening;
         const char* control;
+        Qt::Key key;
     } rows[] = {
-        {{"mnuUtil1Main"}, "chkCH5M1_2"},
-        {{"mnuEightPosSw"}, "Check1_3"},
-        {{"mnuMainAltSel"}, "chkMain_Alt3R_5"},
+        {{"mnuUtil1Main"}, "chkCH5M1_2", Qt::Key_Tab},
+        {{"mnuEightPosSw"}, "Check1_3", Qt::Key_Tab},
+        {{"mnuMainAltSel"}, "chkMain_Alt3R_5", Qt::Key_Tab},
+        {{"mnuUtil1Main"}, "chkCH5M1_2", Qt::Key_Escape},
+        {{"mnuEightPosSw"}, "Check1_3", Qt::Key_Escape},
     };
     for (const auto& row : rows) {
-        SCOPED_TRACE(row.control);
+        SCOPED_TRACE(std::string(row.control) + (row.key == Qt::Key_Tab ? ", Tab" : ", Escape"));
         ASSERT_NO_FATAL_FAILURE(restart(row.opening));
         auto* c = control(row.control);
         QTest::mousePress(c, Qt::LeftButton, {}, QPoint(6, c->height() / 2));
@@ -484,11 +488,17 @@ TEST_F(SpaceBarTest, TabWhileTheSpaceBarIsHeldEndsThePressAsOneDraggedOff) {
         ASSERT_NO_FATAL_FAILURE(focus(control(row.control)));
         spacePress();
         ASSERT_TRUE(settled());
-        QTest::keyClick(window(), Qt::Key_Tab);
-        ASSERT_NE(QApplication::focusWidget(), control(row.control));
+        const Entries pressed = outcome();
+        QTest::keyClick(window(), row.key);
         ASSERT_TRUE(settled());
-        EXPECT_EQ(outcome(), draggedOff);
-        // The key, still held, repeats on the next control, then comes up.
+        EXPECT_FALSE(control(row.control)->isDown());
+        if (row.key == Qt::Key_Tab) {
+            ASSERT_NE(QApplication::focusWidget(), control(row.control));
+            EXPECT_EQ(outcome(), draggedOff);
+        } else {
+            EXPECT_EQ(outcome(), pressed);
+        }
+        // The key, still held, repeats, then comes up.
         for (bool press : {false, true, false, true})
             QTest::simulateEvent(window(), press, Qt::Key_Space, {}, QStringLiteral(" "), true);
         spaceRelease();

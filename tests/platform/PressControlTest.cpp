@@ -8,6 +8,7 @@
 #include "platform/PressControl.h"
 
 #include <QApplication>
+#include <QMenu>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -58,6 +59,7 @@ protected:
     platform::PressCheckBox* other = nullptr;
     bool takes = true;
     Log log;
+    std::unique_ptr<QMenu> menu;
 };
 
 }  // namespace
@@ -78,8 +80,8 @@ TEST_F(PressControlTest, ARefusedSpaceBarPressChangesNothingAndGetsNoRelease) {
     EXPECT_EQ(log, (Log{"press refused", "press", "release ticked"}));
 }
 
-// The focus moved on, the box hidden or disabled while the key is held, by a
-// handler that runs meanwhile: the box goes up without a click, and its
+// The focus moved on, the box hidden or disabled, or a menu popped up while
+// the key is held, by a handler that runs meanwhile: the box goes up without a click, and its
 // release runs once that handler has ended, never inside it. The key's own
 // release, wherever it lands, does nothing more.
 TEST_F(PressControlTest, ASpaceBarPressCutOffFromItsReleaseIsReleasedOnceAfterTheHandler) {
@@ -91,6 +93,11 @@ TEST_F(PressControlTest, ASpaceBarPressCutOffFromItsReleaseIsReleasedOnceAfterTh
         {"the window's focus goes", [this] { box->clearFocus(); }},
         {"the box is hidden", [this] { box->hide(); }},
         {"the box is disabled", [this] { box->setEnabled(false); }},
+        {"a menu pops up", [this] {
+             menu = std::make_unique<QMenu>();
+             menu->addAction(QStringLiteral("Item"));
+             menu->popup(window->mapToGlobal(QPoint(0, 0)));
+         }},
     };
     for (const auto& ending : endings) {
         SCOPED_TRACE(ending.name);
@@ -111,5 +118,6 @@ TEST_F(PressControlTest, ASpaceBarPressCutOffFromItsReleaseIsReleasedOnceAfterTh
         EXPECT_EQ(log, (Log{"press", "release unticked"}));
         EXPECT_FALSE(box->isChecked());
         EXPECT_FALSE(other->isChecked());
+        menu.reset();
     }
 }
