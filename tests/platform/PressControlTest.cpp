@@ -120,4 +120,19 @@ TEST_F(PressControlTest, ASpaceBarPressCutOffFromItsReleaseIsReleasedOnceAfterTh
         EXPECT_FALSE(other->isChecked());
         menu.reset();
     }
+
+    // Two presses cut off within one handler get a release each.
+    TearDown();
+    SetUp();
+    {
+        const platform::ModalGuard handler;
+        for (int i = 0; i < 2; ++i) {
+            box->setFocus(Qt::TabFocusReason);
+            space(QEvent::KeyPress);
+            other->setFocus(Qt::TabFocusReason);
+        }
+        EXPECT_EQ(log, (Log{"press", "press"}));
+    }
+    ASSERT_TRUE(QTest::qWaitFor([this] { return log.size() == 4; }));
+    EXPECT_EQ(log, (Log{"press", "press", "release unticked", "release unticked"}));
 }
