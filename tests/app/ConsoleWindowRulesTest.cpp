@@ -3,11 +3,12 @@
 // port, controls that take no edit before their register is read, boxes and
 // row buttons that take the focus and no key but the space bar, the unload,
 // and (in every window of the catalogue) text boxes that Tab moves on from,
-// push buttons that Enter presses and controls that show the focus they hold. Each window is made by the catalogue from its menu
-// item, as the main window makes it, and driven through its widgets against
-// the serial double; the menus a refusal or a lost port leaves, the next
-// command that unloads the hidden window, and the focus that a click gives,
-// are checked once more through the main window itself.
+// push buttons that Enter presses and controls that show the focus they hold.
+// Each window is made by the catalogue from its menu item, as the main window
+// makes it, and driven through its widgets against the serial double; the
+// menus a refusal or a lost port leaves, the next command that unloads the
+// hidden window, and the focus that a click gives, are checked once more
+// through the main window itself.
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
