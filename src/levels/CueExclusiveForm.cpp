@@ -55,8 +55,8 @@ void CueExclusiveForm::layOut() {
         platform::placeTwips(picture, left, 5880, 495, 1200);
         for (int side = 0; side < 2; ++side) {
             const int i = 2 * k + side;
-            auto* chk = new platform::MouseOnlyCheckBox([this, i] { return chkCueExMouseDown(i); },
-                                            [this, i] { chkCueExMouseUp(i); }, picture);
+            auto* chk = new platform::PressCheckBox([this, i] { return chkCueExMouseDown(i); },
+                                                    [this, i] { chkCueExMouseUp(i); }, picture);
             chk->setObjectName(QStringLiteral("chkCueEx_%1").arg(i));
             platform::placeTwipsInFrame(picture, chk, 120, side == 0 ? 240 : 720, 255, 255);
             chkCueEx_[i] = chk;

@@ -1,12 +1,12 @@
 #pragma once
 // CueExclusiveForm (Form8, "Cue Exclusive"): whether input A and input B of
 // each of the 24 channels are cue exclusive. The window reads the 24 channels
-// when it opens and writes a channel's pair when the mouse is released over
-// either of its boxes.
+// when it opens and writes a channel's pair when a press on either of its
+// boxes, by a mouse button or by the space bar, is released.
 
 #include "link/ConsoleForm.h"
 #include "link/ConsoleFrame.h"
-#include "platform/MouseOnlyControl.h"
+#include "platform/PressControl.h"
 
 #include <QCheckBox>
 #include <array>
@@ -40,7 +40,7 @@ private:
 
     void onReply(const ReplyLine& line) override;
 
-    std::array<platform::MouseOnlyCheckBox*, kCueBoxes> chkCueEx_{};
+    std::array<platform::PressCheckBox*, kCueBoxes> chkCueEx_{};
 };
 
 }  // namespace qk

@@ -84,7 +84,7 @@ FactoryPresetsForm::FactoryPresetsForm(QWidget* parent) : ConsoleForm(parent) {
 void FactoryPresetsForm::layOut() {
     setFont(platform::arialFont(9.75, true));
     for (int i = 0; i < kFactoryElements; ++i) {
-        auto* chk = new platform::MouseOnlyCheckBox([this] { return handles(); }, [this, i] { check1MouseUp(i); }, this);
+        auto* chk = new platform::PressCheckBox([this] { return handles(); }, [this, i] { check1MouseUp(i); }, this);
         chk->setObjectName(QStringLiteral("Check1_%1").arg(i));
         chk->setText(QString::fromLatin1(kBoxes[i].caption));
         platform::placeTwips(chk, kBoxes[i].left, kBoxes[i].top, 3975, 255);

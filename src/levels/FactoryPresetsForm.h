@@ -6,7 +6,7 @@
 // a pause after every frame, and reads nothing back.
 
 #include "link/ConsoleForm.h"
-#include "platform/MouseOnlyControl.h"
+#include "platform/PressControl.h"
 
 #include <QByteArray>
 #include <QCheckBox>
@@ -42,7 +42,7 @@ private:
     // Click of Command1: the factory sequence.
     void command1Click();
 
-    std::array<platform::MouseOnlyCheckBox*, kFactoryElements> check1_{};
+    std::array<platform::PressCheckBox*, kFactoryElements> check1_{};
     QPushButton* command1_ = nullptr;
 };
 

@@ -26,11 +26,11 @@ SerialPortTerminationForm::SerialPortTerminationForm(QWidget* parent) : ConsoleF
 
     const auto press = [this] { return takesEdits(check1_); };
     const auto release = [this] { boxReleased(); };
-    check1_ = new platform::MouseOnlyCheckBox(press, release, this);
+    check1_ = new platform::PressCheckBox(press, release, this);
     check1_->setText(QStringLiteral("Main Serial Port"));
     check1_->setObjectName(QStringLiteral("Check1"));
     platform::placeTwips(check1_, 360, 1080, 3855, 375);
-    check2_ = new platform::MouseOnlyCheckBox(press, release, this);
+    check2_ = new platform::PressCheckBox(press, release, this);
     check2_->setText(QStringLiteral("Auxiliary Serial Port"));
     check2_->setObjectName(QStringLiteral("Check2"));
     platform::placeTwips(check2_, 360, 1800, 3975, 495);

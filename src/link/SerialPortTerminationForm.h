@@ -1,10 +1,11 @@
 #pragma once
 // SerialPortTerminationForm (Form10, "Serial Port Termination"): whether the
 // addressed console terminates its main and its auxiliary serial port. Read
-// once at load; every mouse release over either box writes both.
+// once at load; the release of every press on either box, by a mouse button
+// or by the space bar, writes both.
 
 #include "link/ConsoleForm.h"
-#include "platform/MouseOnlyControl.h"
+#include "platform/PressControl.h"
 
 namespace qk {
 
@@ -21,8 +22,8 @@ private:
     void boxReleased();
     void onReply(const ReplyLine& line) override;
 
-    platform::MouseOnlyCheckBox* check1_;
-    platform::MouseOnlyCheckBox* check2_;
+    platform::PressCheckBox* check1_;
+    platform::PressCheckBox* check2_;
 };
 
 }  // namespace qk

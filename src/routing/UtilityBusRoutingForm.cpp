@@ -107,8 +107,8 @@ void UtilityBusRoutingForm::layOut() {
         platform::boldLabel(this, QString::number(n), 18, Qt::AlignHCenter, left, 120, 495, 375);
         QFrame* column = columnBox(this, left, n <= 3 ? 6840 : 6855);
         for (int k = 0; k < kRoutingPoints; ++k) {
-            auto* chk = new platform::MouseOnlyCheckBox([this, n, k] { return chkMouseDown(n, k); },
-                                                        [this, n] { chkMouseUp(n); }, column);
+            auto* chk = new platform::PressCheckBox([this, n, k] { return chkMouseDown(n, k); },
+                                                    [this, n] { chkMouseUp(n); }, column);
             chk->setText(QStringLiteral("Check1"));
             chk->setObjectName(QStringLiteral("chkCH%1M1_%2").arg(n).arg(k));
             platform::placeTwipsInFrame(column, chk, 120, boxTop(k), 255, 255);
@@ -119,8 +119,8 @@ void UtilityBusRoutingForm::layOut() {
     platform::boldLabel(this, QStringLiteral("ALL"), 14.25, Qt::AlignLeft, kAllLeft, 150, 615, 375);
     QFrame* allColumn = columnBox(this, kAllLeft, 6855);
     for (int k = 0; k < kRoutingPoints; ++k) {
-        auto* cmd = new platform::MouseOnlyButton([this, k] { return cmdAllMouseDown(k); },
-                                                  [this] { cmdAllMouseUp(); }, allColumn);
+        auto* cmd = new platform::PressButton([this, k] { return cmdAllMouseDown(k); },
+                                              [this] { cmdAllMouseUp(); }, allColumn);
         cmd->setObjectName(QStringLiteral("cmdCHALLM1_%1").arg(k));
         platform::placeTwipsInFrame(allColumn, cmd, 120, boxTop(k) + 30, 200, 200);
         cmdCHALLM1_[k] = cmd;

@@ -1,10 +1,11 @@
 #pragma once
 // The routing window of one utility bus and routing set: 24 channel columns of
 // 16 routing-point boxes and an ALL button per point. It reads the 24 words
-// back when it opens and writes a column when the mouse is released on it.
+// back when it opens and writes a column when a press on one of its boxes, by
+// a mouse button or by the space bar, is released.
 
 #include "link/ConsoleForm.h"
-#include "platform/MouseOnlyControl.h"
+#include "platform/PressControl.h"
 #include "routing/RoutingFormInstance.h"
 #include "routing/RoutingWord.h"
 
@@ -49,8 +50,8 @@ private:
 
     const RoutingFormInstance& instance_;
     // chkCH1M1..chkCH24M1 by channel - 1, each indexed by routing point.
-    std::array<std::array<platform::MouseOnlyCheckBox*, kRoutingPoints>, kRoutingChannels> chkCHM1_{};
-    std::array<platform::MouseOnlyButton*, kRoutingPoints> cmdCHALLM1_{};
+    std::array<std::array<platform::PressCheckBox*, kRoutingPoints>, kRoutingChannels> chkCHM1_{};
+    std::array<platform::PressButton*, kRoutingPoints> cmdCHALLM1_{};
     std::array<QLabel*, kRoutingPoints> rowCaptions_{};
 };
 

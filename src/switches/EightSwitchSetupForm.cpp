@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QMdiSubWindow>
 #include <optional>
+#include <vector>
 
 namespace qk {
 
@@ -106,8 +107,8 @@ void EightSwitchSetupForm::layOut() {
 
     for (int j = 0; j < kGroupingBoxes; ++j) {
         const Placed& p = kGroupingPlaces[j];
-        auto* box = new platform::MouseOnlyCheckBox([this, j] { return chk8SwMouseDown(j); },
-                                                    [this, j] { chk8SwMouseUp(j); }, this);
+        auto* box = new platform::PressCheckBox([this, j] { return chk8SwMouseDown(j); },
+                                                [this, j] { chk8SwMouseUp(j); }, this);
         box->setText(QString::fromLatin1(p.text));
         box->setObjectName(QStringLiteral("chk8Sw_%1").arg(j));
         platform::placeTwips(box, p.left, p.top, p.width, kGroupingHeight);
@@ -129,8 +130,8 @@ void EightSwitchSetupForm::layOut() {
         const bool momentary = i % 2 == 1;
         const QString text = momentary ? QStringLiteral("Switch %1 is Momentary").arg(sw + 1)
                                        : QStringLiteral("Switch %1 is Push on Push Off").arg(sw + 1);
-        auto* box = new platform::MouseOnlyCheckBox([this, i] { return Check1MouseDown(i); },
-                                                    [this, i] { Check1MouseUp(i); }, frame);
+        auto* box = new platform::PressCheckBox([this, i] { return Check1MouseDown(i); },
+                                                [this, i] { Check1MouseUp(i); }, frame);
         box->setText(text);
         box->setObjectName(QStringLiteral("Check1_%1").arg(i));
         if (momentary)
@@ -139,6 +140,14 @@ void EightSwitchSetupForm::layOut() {
             platform::placeTwipsInFrame(frame, box, kPushLeft, typeTop(sw % 4), kPushWidth, kTypeHeight);
         check1_[i] = box;
     }
+
+    // Tab goes down the window as it reads: the grouping boxes above the first
+    // frame, its switches row by row, then the boxes and the frame below it.
+    std::vector<QWidget*> order(chk8Sw_.begin(), chk8Sw_.begin() + 3);
+    order.insert(order.end(), check1_.begin(), check1_.begin() + kTypeBoxes / 2);
+    order.insert(order.end(), chk8Sw_.begin() + 3, chk8Sw_.end());
+    order.insert(order.end(), check1_.begin() + kTypeBoxes / 2, check1_.end());
+    for (std::size_t k = 1; k < order.size(); ++k) setTabOrder(order[k - 1], order[k]);
 }
 
 // Fixed border: in the main window its frame cannot be resized and offers no

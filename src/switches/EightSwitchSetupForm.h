@@ -7,7 +7,7 @@
 // then show it.
 
 #include "link/ConsoleForm.h"
-#include "platform/MouseOnlyControl.h"
+#include "platform/PressControl.h"
 
 #include <QFrame>
 #include <array>
@@ -60,8 +60,8 @@ private:
     // is ticked.
     void showFrames();
 
-    std::array<platform::MouseOnlyCheckBox*, kGroupingBoxes> chk8Sw_{};
-    std::array<platform::MouseOnlyCheckBox*, kTypeBoxes> check1_{};
+    std::array<platform::PressCheckBox*, kGroupingBoxes> chk8Sw_{};
+    std::array<platform::PressCheckBox*, kTypeBoxes> check1_{};
     std::array<QFrame*, 2> Picture1_{};
 };
 

@@ -3,7 +3,7 @@
 #include "link/ConsoleFrame.h"
 #include "link/Numeric.h"
 #include "platform/Layout.h"
-#include "platform/MouseOnlyControl.h"
+#include "platform/PressControl.h"
 #include "platform/Services.h"
 #include "platform/WheelPassing.h"
 
@@ -58,10 +58,10 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text, qreal p
 
 // A switch box. Scaled down with the window, it keeps room for its whole
 // indicator.
-class SwitchBox : public platform::MouseOnlyCheckBox {
+class SwitchBox : public platform::PressCheckBox {
 public:
     SwitchBox(PressHandler onPress, ReleaseHandler onRelease, QWidget* parent)
-        : MouseOnlyControl(std::move(onPress), std::move(onRelease), parent) {
+        : PressControl(std::move(onPress), std::move(onRelease), parent) {
         setMinimumSize(style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this),
                        style()->pixelMetric(QStyle::PM_IndicatorHeight, nullptr, this));
     }

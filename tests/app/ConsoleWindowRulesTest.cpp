@@ -1,13 +1,14 @@
 // Rules every window that talks to the console follows, checked window by
 // window over the catalogue: a port that cannot be opened, a refusal or a lost
-// port, controls that take no edit before their register is read, boxes that
-// take no key, the unload, and (in every window of the catalogue) text boxes
-// that Tab moves on from, push buttons that Enter presses and controls that
-// show the focus they hold. Each window is made by the catalogue from its menu
-// item, as the main window makes it, and driven through its widgets against
-// the serial double; the menus a refusal or a lost port leaves, the next
-// command that unloads the hidden window, and the focus that a click gives,
-// are checked once more through the main window itself.
+// port, controls that take no edit before their register is read, boxes and
+// row buttons that take the focus and no key but the space bar, the unload,
+// and (in every window of the catalogue) text boxes that Tab moves on from,
+// push buttons that Enter presses and controls that show the focus they hold.
+// Each window is made by the catalogue from its menu item, as the main window
+// makes it, and driven through its widgets against the serial double; the
+// menus a refusal or a lost port leaves, the next command that unloads the
+// hidden window, and the focus that a click gives, are checked once more
+// through the main window itself.
 
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
@@ -378,7 +379,10 @@ TEST_F(ConsoleWindowRules, ControlsTakeNoEditUntilTheirRegisterHasBeenRead) {
     }
 }
 
-TEST_F(ConsoleWindowRules, BoxesAndButtonsTakeNoKeyboardToggle) {
+// Every box and row button takes the focus, by Tab and by a click; no key
+// but the space bar presses it (see tests/app/SpaceBarTest.cpp): neither
+// Return, the select key nor a key that steps a value.
+TEST_F(ConsoleWindowRules, BoxesAndRowButtonsTakeTheFocusAndNoKeyButTheSpaceBar) {
     for (const WindowRow& row : consoleWindows()) {
         openRow(row);
         answerReads();
@@ -389,10 +393,10 @@ TEST_F(ConsoleWindowRules, BoxesAndButtonsTakeNoKeyboardToggle) {
         const std::vector<int> before = shown();
         for (QAbstractButton* button : form->findChildren<QAbstractButton*>()) {
             if (row.keyedButton && button->text() == QLatin1String(row.keyedButton)) continue;
-            SCOPED_TRACE(button->text().toStdString());
-            EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+            SCOPED_TRACE(button->objectName().toStdString());
+            EXPECT_EQ(button->focusPolicy(), Qt::StrongFocus);
             EXPECT_TRUE(button->isEnabled());
-            for (Qt::Key key : {Qt::Key_Space, Qt::Key_Select, Qt::Key_Return, Qt::Key_Plus, Qt::Key_Minus})
+            for (Qt::Key key : {Qt::Key_Select, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Plus, Qt::Key_Minus})
                 QTest::keyClick(button, key);
         }
         EXPECT_EQ(shown(), before);
@@ -451,6 +455,9 @@ TEST_F(ConsoleWindowRules, ReturnAndEnterPressEveryPushButtonThatTakesTheFocus) 
         ASSERT_NO_FATAL_FAILURE(openActive(name));
         for (QPushButton* button : form->findChildren<QPushButton*>()) {
             if (!(button->focusPolicy() & Qt::TabFocus) || !button->isVisibleTo(form.get())) continue;
+            // The ALL buttons of the routing windows are pressed by the space
+            // bar alone, as the boxes are.
+            if (button->objectName().startsWith(QLatin1String("cmdCHALLM1_"))) continue;
             SCOPED_TRACE(button->text().toStdString());
             ++buttons;
             button->setFocus(Qt::TabFocusReason);
@@ -502,7 +509,7 @@ TEST_F(ConsoleWindowRules, EveryControlThatTabReachesShowsThatItHoldsTheFocus) {
         }
     }
     for (const char* kind : {"qk::Fader", "qk::StripTextBox", "platform::PushButton", "QRadioButton", "QComboBox",
-                             "QLineEdit", "qk::SimpleCombo", "QListView"})
+                             "QLineEdit", "qk::SimpleCombo", "QListView", "QCheckBox", "QPushButton"})
         EXPECT_TRUE(kinds.count(kind)) << kind;
 }
 
