@@ -25,6 +25,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -45,8 +46,9 @@ const Payloads kPayloads{
 
 // A window opened from its menu item, with what it reads answered.
 struct Opening {
+    Opening(const char* item, Payloads otherPayloads = {}) : menuItem(item), payloads(std::move(otherPayloads)) {}
     const char* menuItem;
-    Payloads payloads = {};  // read commands answered otherwise than kPayloads
+    Payloads payloads;  // read commands answered otherwise than kPayloads
 };
 
 class SpaceBarTest : public MainFormFixture {
