@@ -2,6 +2,7 @@
 
 #include "link/ConsoleFrame.h"
 #include "platform/BandedScrollBarStyle.h"
+#include "platform/FocusFrame.h"
 #include "platform/Layout.h"
 #include "platform/Services.h"
 
@@ -25,9 +26,6 @@ constexpr int kTextSize = 615;
 constexpr int kFaderTop = 840;
 constexpr int kFaderWidth = 375;
 constexpr int kFaderHeight = 3975;
-// Width of the frame that marks a text box holding the focus, in pixels: that
-// of a fader's.
-constexpr int kFocusFrame = 2;
 
 // The two-row windows.
 constexpr int kTwoRowWidth = 17610;
@@ -129,13 +127,8 @@ void StripTextBox::paintFocusFrame(QWidget* on) {
     QRect r = rect();
     if (const QWidget* parent = parentWidget()) r &= QRect(mapFromParent(QPoint(0, 0)), parent->size());
     r.translate(-on->mapTo(this, QPoint(0, 0)));
-    const QColor colour = palette().color(QPalette::Highlight);
     QPainter painter(on);
-    for (const QRect& side : {QRect(r.left(), r.top(), r.width(), kFocusFrame),
-                              QRect(r.left(), r.bottom() + 1 - kFocusFrame, r.width(), kFocusFrame),
-                              QRect(r.left(), r.top(), kFocusFrame, r.height()),
-                              QRect(r.right() + 1 - kFocusFrame, r.top(), kFocusFrame, r.height())})
-        painter.fillRect(side, colour);
+    platform::paintFocusFrame(painter, r, palette().color(QPalette::Highlight));
 }
 
 // ---- the window -------------------------------------------------------------------

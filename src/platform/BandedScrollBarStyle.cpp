@@ -1,5 +1,6 @@
 #include "platform/BandedScrollBarStyle.h"
 
+#include "platform/FocusFrame.h"
 #include "platform/SharedProxyStyle.h"
 
 #include <QImage>
@@ -27,8 +28,6 @@ constexpr int kTile = 8;
 constexpr int kPartMargin = 8;
 // Bands and looks kept, at most; all are dropped when there would be more.
 constexpr std::size_t kKept = 128;
-// Width of the frame that marks a bar holding the focus.
-constexpr int kFocusFrame = 2;
 
 // A bar that holds the focus shows it, which the application's style does
 // not do for a scroll bar: a frame in the highlight colour around the whole
@@ -36,16 +35,8 @@ constexpr int kFocusFrame = 2;
 // draws its piece of the trough, so that no fill spans more rows than the
 // band; a bar without the focus is left as the style drew it.
 void drawFocusFrame(const QStyleOptionSlider& bar, QPainter& painter, const QRect& within) {
-    if (!(bar.state & QStyle::State_HasFocus)) return;
-    const QRect& r = bar.rect;
-    const QColor colour = bar.palette.color(QPalette::Highlight);
-    for (const QRect& side : {QRect(r.left(), r.top(), r.width(), kFocusFrame),
-                              QRect(r.left(), r.bottom() + 1 - kFocusFrame, r.width(), kFocusFrame),
-                              QRect(r.left(), r.top(), kFocusFrame, r.height()),
-                              QRect(r.right() + 1 - kFocusFrame, r.top(), kFocusFrame, r.height())}) {
-        const QRect piece = side & within;
-        if (!piece.isEmpty()) painter.fillRect(piece, colour);
-    }
+    if (bar.state & QStyle::State_HasFocus)
+        paintFocusFrame(painter, bar.rect, bar.palette.color(QPalette::Highlight), within);
 }
 
 class BandedScrollBarStyle : public QProxyStyle {

@@ -54,6 +54,7 @@
 // refuse on its own whatever the control must not take: being disabled is
 // only how the control looks.
 
+#include "platform/FocusFrame.h"
 #include "platform/ModalGuard.h"
 
 #include <QCheckBox>
@@ -178,18 +179,10 @@ protected:
             r = this->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, this) & r;
         }
         QPainter painter(this);
-        const QColor colour = this->palette().color(QPalette::Highlight);
-        for (const QRect& side : {QRect(r.left(), r.top(), r.width(), kFocusFrame),
-                                  QRect(r.left(), r.bottom() + 1 - kFocusFrame, r.width(), kFocusFrame),
-                                  QRect(r.left(), r.top(), kFocusFrame, r.height()),
-                                  QRect(r.right() + 1 - kFocusFrame, r.top(), kFocusFrame, r.height())})
-            painter.fillRect(side, colour);
+        paintFocusFrame(painter, r, this->palette().color(QPalette::Highlight));
     }
 
 private:
-    // Width of the frame that marks the focus.
-    static constexpr int kFocusFrame = 2;
-
     PressHandler onPress_;
     ReleaseHandler onRelease_;
     Qt::MouseButtons taken_ = Qt::NoButton;
