@@ -22,7 +22,8 @@ const QKeySequence kCloseWindow(Qt::CTRL | Qt::Key_F4);
 class RepeatWatch : public QObject {
 public:
     using QObject::QObject;
-    // Whether the press of F4 being handled is the key's auto-repeat.
+    // Whether the press of F4 being handled repeats the key without the
+    // toolkit's mark.
     bool repeated() const { return repeated_; }
 
 protected:
@@ -33,7 +34,7 @@ protected:
         if (key->key() != Qt::Key_F4) return false;
         // A press is checked against shortcuts first, with its timestamp.
         if (type == QEvent::ShortcutOverride)
-            repeated_ = key->isAutoRepeat() || (key->timestamp() != 0 && key->timestamp() == lastRelease_);
+            repeated_ = key->timestamp() != 0 && key->timestamp() == lastRelease_;
         else
             lastRelease_ = key->timestamp();
         return QObject::eventFilter(receiver, event);
@@ -61,7 +62,8 @@ void addCloseWindowKey(QMdiArea* area) {
 void leaveCloseWindowKey(QMdiSubWindow* window) {
     for (QAction* action : window->actions()) {
         QList<QKeySequence> keys = action->shortcuts();
-        if (keys.removeAll(kCloseWindow) > 0) action->setShortcuts(keys);
+        keys.removeAll(kCloseWindow);
+        action->setShortcuts(keys);
     }
 }
 

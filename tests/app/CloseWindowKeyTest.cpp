@@ -153,6 +153,25 @@ TEST_F(CloseWindowKeyTest, CtrlF4ClosesTheActiveWindowAsItsCloseBoxDoes) {
     }
 }
 
+// Ctrl+F4 with no window in sight closes nothing: not a window that a
+// refusal hid, which stays loaded until the next command, and nothing at all
+// in an empty workspace.
+TEST_F(CloseWindowKeyTest, CtrlF4WithNoWindowInSightClosesNothing) {
+    auto* cue = openFromMenu<qk::ChildForm>("mnucueEx");
+    ASSERT_TRUE(cue);
+    fake.port()->deliver("NAK\r");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !cue->formVisible(); }));
+    ASSERT_TRUE(windowsInSight().empty());
+    ctrlF4();
+    EXPECT_EQ(form("mnucueEx"), cue);
+    EXPECT_FALSE(itemEnabled("mnucueEx"));
+
+    main->unloadAll();
+    ASSERT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+    ctrlF4();
+    EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
+}
+
 // Held down, Ctrl+F4 closes one window: its auto-repeat closes no second one,
 // neither the presses that the toolkit marks as repeats nor a press that comes
 // with the timestamp of the release before it, as a held key repeats under
