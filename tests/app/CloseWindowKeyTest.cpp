@@ -168,7 +168,12 @@ TEST_F(CloseWindowKeyTest, CtrlF4WithNoWindowInSightClosesNothing) {
 
     main->unloadAll();
     ASSERT_TRUE(main->mdiArea()->subWindowList().isEmpty());
-    ctrlF4();
+    // At a time of its own: a press in the millisecond of the last release
+    // would be taken for the key's repeat.
+    QTest::simulateEvent(window(), true, Qt::Key_Control, Qt::NoModifier, QString(), false);
+    f4(QEvent::KeyPress, 5000000);
+    f4(QEvent::KeyRelease, 5000080);
+    QTest::simulateEvent(window(), false, Qt::Key_Control, Qt::ControlModifier, QString(), false);
     EXPECT_TRUE(main->mdiArea()->subWindowList().isEmpty());
 }
 
