@@ -6,6 +6,7 @@
 #include "LinkFormDriver.h"
 #include "MainFormFixture.h"
 #include "QueuedInput.h"
+#include "ReadAnswers.h"
 #include "levels/FactoryPresetsForm.h"
 #include "levels/LevelStrip.h"
 #include "link/ComPortSelectionForm.h"
@@ -54,14 +55,10 @@ protected:
         return out;
     }
     bool itemEnabled(const char* item) const { return main->menuAction(QString::fromLatin1(item))->isEnabled(); }
-    // Answers every read request of a level window's walk, so that its
+    // Answers every read request of the pre-fader window's walk, so that its
     // controls take the focus.
     void answerWalk(qk::LevelStripForm* form) {
-        for (int reply = 0; reply < 100 && !form->walkFinished(); ++reply) {
-            std::string request = fake.wire.frames().back();
-            request.resize(request.size() - 4);  // "<CR>"
-            fake.port()->deliver(QByteArray::fromStdString(request + "4000\r"));
-        }
+        answers::answerReads(fake, {{"02", "4000"}});
         ASSERT_TRUE(form->walkFinished());
     }
     qk::ConsoleSelectionForm* selection() const { return form<qk::ConsoleSelectionForm>("mnuSelectConsole"); }

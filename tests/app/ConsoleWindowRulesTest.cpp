@@ -13,6 +13,7 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "MainFormFixture.h"
+#include "ReadAnswers.h"
 #include "WindowFixture.h"
 #include "app/AllForms.h"
 #include "forms/ChildForm.h"
@@ -57,26 +58,14 @@ const std::map<std::string, std::string> kReplyPayload{
 // register, "<CR>". Empty for anything else. `zeroed`: every digit of its
 // payload 0, a value other than the one answerReads() gives.
 QByteArray replyTo(const std::string& request, bool zeroed = false) {
-    if (request.size() < 9 || request.compare(request.size() - 4, 4, "<CR>") != 0) return {};
-    const auto payload = kReplyPayload.find(request.substr(3, 2));
+    const auto payload = request.size() < 5 ? kReplyPayload.end() : kReplyPayload.find(request.substr(3, 2));
     if (payload == kReplyPayload.end()) return {};
-    const std::string value = zeroed ? std::string(payload->second.size(), '0') : payload->second;
-    return QByteArray::fromStdString(request.substr(0, request.size() - 4) + value + "\r");
+    return answers::replyTo(request, zeroed ? std::string(payload->second.size(), '0') : payload->second);
 }
 
 // Answers every request of the window's read-back with a valid reply, each as
 // it goes out, until the window asks for nothing more.
-void answerReads(fakes::FakePlatform& fake) {
-    std::size_t answered = 0;
-    for (int guard = 0; guard < 500; ++guard) {
-        const Entries frames = fake.wire.frames();
-        if (frames.size() == answered) break;
-        answered = frames.size();
-        const QByteArray reply = replyTo(frames.back());
-        if (reply.isEmpty()) break;
-        fake.port()->deliver(reply);
-    }
-}
+void answerReads(fakes::FakePlatform& fake) { answers::answerReads(fake, kReplyPayload); }
 
 // A control as it is painted now.
 QImage look(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }

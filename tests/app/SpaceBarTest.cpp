@@ -8,6 +8,7 @@
 
 #include "FakePlatform.h"
 #include "MainFormFixture.h"
+#include "ReadAnswers.h"
 #include "platform/ModalGuard.h"
 
 #include <QAbstractButton>
@@ -31,7 +32,7 @@
 namespace {
 
 using Entries = std::vector<std::string>;
-using Payloads = std::map<std::string, std::string>;
+using Payloads = answers::Payloads;
 
 // The payload of the reply to each read command, after its register field.
 const Payloads kPayloads{
@@ -65,26 +66,11 @@ protected:
         ASSERT_TRUE(main->clickMenu(QString::fromLatin1(opening.menuItem)));
         form = main->loadedForm(QString::fromLatin1(opening.menuItem));
         ASSERT_TRUE(form);
-        answerReads(opening.payloads);
+        answers::Payloads payloads = opening.payloads;
+        payloads.insert(kPayloads.begin(), kPayloads.end());
+        answers::answerReads(fake, payloads);
         fake.wire.clear();
         fake.boxes.clear();
-    }
-
-    // Answers every request of the read-back, each as it goes out.
-    void answerReads(const Payloads& payloads) {
-        std::size_t answered = 0;
-        for (int guard = 0; guard < 500; ++guard) {
-            const Entries frames = fake.wire.frames();
-            if (frames.size() == answered) break;
-            answered = frames.size();
-            const std::string& request = frames.back();
-            const std::string command = request.substr(3, 2);
-            const auto own = payloads.find(command);
-            const auto payload = own != payloads.end() ? own : kPayloads.find(command);
-            if (payload == kPayloads.end()) break;
-            fake.port()->deliver(
-                QByteArray::fromStdString(request.substr(0, request.size() - 4) + payload->second + "\r"));
-        }
     }
 
     QWindow* window() const { return main->windowHandle(); }
