@@ -5,9 +5,9 @@
 #include "forms/Pictures.h"
 #include "link/ComPortSelectionForm.h"
 #include "link/ModuleVariables.h"
-#include "platform/CloseWindowKey.h"
-#include "platform/FocusInView.h"
-#include "platform/MenuBarKey.h"
+#include "widgets/CloseWindowKey.h"
+#include "widgets/FocusInView.h"
+#include "widgets/MenuBarKey.h"
 #include "platform/Services.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 #include "forms/ChildForm.h"
 
 #include "forms/Pictures.h"
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 
 #include <QAction>
 #include <QLayout>

@@ -6,7 +6,7 @@
 
 #include "link/ConsoleForm.h"
 #include "link/ConsoleFrame.h"
-#include "platform/PressControl.h"
+#include "widgets/PressControl.h"
 
 #include <QCheckBox>
 #include <array>

@@ -2,8 +2,8 @@
 
 #include "link/ConsoleFrame.h"
 #include "link/Numeric.h"
-#include "platform/Layout.h"
-#include "platform/PushButton.h"
+#include "widgets/Layout.h"
+#include "widgets/PushButton.h"
 #include "platform/Services.h"
 
 namespace qk {

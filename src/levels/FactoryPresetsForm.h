@@ -6,7 +6,7 @@
 // a pause after every frame, and reads nothing back.
 
 #include "link/ConsoleForm.h"
-#include "platform/PressControl.h"
+#include "widgets/PressControl.h"
 
 #include <QByteArray>
 #include <QCheckBox>

@@ -1,9 +1,9 @@
 #include "levels/LevelStrip.h"
 
 #include "link/ConsoleFrame.h"
-#include "platform/BandedScrollBarStyle.h"
-#include "platform/FocusFrame.h"
-#include "platform/Layout.h"
+#include "widgets/BandedScrollBarStyle.h"
+#include "widgets/FocusFrame.h"
+#include "widgets/Layout.h"
 #include "platform/Services.h"
 
 #include <QFrame>

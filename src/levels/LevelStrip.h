@@ -7,7 +7,7 @@
 
 #include "link/ConsoleForm.h"
 #include "platform/GuardedTimer.h"
-#include "platform/WheelPassing.h"
+#include "widgets/WheelPassing.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

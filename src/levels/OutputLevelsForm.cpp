@@ -1,7 +1,7 @@
 #include "levels/OutputLevelsForm.h"
 
 #include "link/ConsoleFrame.h"
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 
 namespace qk {
 

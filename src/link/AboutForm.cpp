@@ -1,6 +1,6 @@
 #include "link/AboutForm.h"
 
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 
 #include <QFont>
 #include <QFrame>

@@ -3,8 +3,8 @@
 #include "forms/MainWindowHooks.h"
 #include "link/ConsoleLink.h"
 #include "link/ModuleVariables.h"
-#include "platform/Layout.h"
-#include "platform/PushButton.h"
+#include "widgets/Layout.h"
+#include "widgets/PushButton.h"
 
 #include <QButtonGroup>
 #include <QMdiSubWindow>

@@ -5,8 +5,8 @@
 #include "link/LinkForms.h"
 #include "link/ModuleVariables.h"
 #include "link/Numeric.h"
-#include "platform/Layout.h"
-#include "platform/PushButton.h"
+#include "widgets/Layout.h"
+#include "widgets/PushButton.h"
 #include "platform/Services.h"
 
 namespace qk {

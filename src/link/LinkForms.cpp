@@ -7,7 +7,7 @@
 #include "link/ConsoleSelectionForm.h"
 #include "link/Reply.h"
 #include "link/SerialPortTerminationForm.h"
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 
 #include <QItemSelectionModel>
 #include <QListView>

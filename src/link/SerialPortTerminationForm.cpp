@@ -1,7 +1,7 @@
 #include "link/SerialPortTerminationForm.h"
 
 #include "link/ConsoleFrame.h"
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 #include "platform/Services.h"
 
 #include <QLabel>

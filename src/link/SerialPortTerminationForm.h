@@ -5,7 +5,7 @@
 // or by the space bar, writes both.
 
 #include "link/ConsoleForm.h"
-#include "platform/PressControl.h"
+#include "widgets/PressControl.h"
 
 namespace qk {
 

@@ -1,7 +1,7 @@
 #include "routing/UtilityBusRoutingForm.h"
 
-#include "platform/Layout.h"
-#include "platform/RotatedLabel.h"
+#include "widgets/Layout.h"
+#include "widgets/RotatedLabel.h"
 #include "platform/Services.h"
 
 #include <QFrame>

@@ -5,7 +5,7 @@
 // a mouse button or by the space bar, is released.
 
 #include "link/ConsoleForm.h"
-#include "platform/PressControl.h"
+#include "widgets/PressControl.h"
 #include "routing/RoutingFormInstance.h"
 #include "routing/RoutingWord.h"
 

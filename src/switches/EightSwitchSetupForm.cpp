@@ -2,7 +2,7 @@
 
 #include "link/ConsoleFrame.h"
 #include "link/Numeric.h"
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 #include "platform/Services.h"
 
 #include <QEvent>

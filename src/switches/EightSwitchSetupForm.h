@@ -7,7 +7,7 @@
 // then show it.
 
 #include "link/ConsoleForm.h"
-#include "platform/PressControl.h"
+#include "widgets/PressControl.h"
 
 #include <QFrame>
 #include <array>

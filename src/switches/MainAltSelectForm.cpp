@@ -2,10 +2,10 @@
 
 #include "link/ConsoleFrame.h"
 #include "link/Numeric.h"
-#include "platform/Layout.h"
-#include "platform/PressControl.h"
+#include "widgets/Layout.h"
+#include "widgets/PressControl.h"
 #include "platform/Services.h"
-#include "platform/WheelPassing.h"
+#include "widgets/WheelPassing.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "FakePlatform.h"
 #include "MainFormFixture.h"
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 #include "routing/UtilityBusRoutingForm.h"
 
 #include <QMdiArea>

@@ -10,7 +10,7 @@
 #include "RecordedBoxes.h"
 #include "WindowTest.h"
 #include "levels/CueExclusiveForm.h"
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 
 #include <QLabel>
 #include <QTest>

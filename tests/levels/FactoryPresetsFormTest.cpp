@@ -15,7 +15,7 @@
 #include "levels/CueExclusiveForm.h"
 #include "levels/FactoryPresetsForm.h"
 #include "levels/PreFaderLevelsForm.h"
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 
 #include <QTest>
 #include <consolesim/scopedsimulator.h>

@@ -13,7 +13,7 @@
 #include "forms/FormCatalog.h"
 #include "levels/InputTrimsForm.h"
 #include "levels/LevelScales.h"
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 
 #include <QLabel>
 #include <QTest>

@@ -12,7 +12,7 @@
 #include "levels/OutputLevelsForm.h"
 #include "levels/PreFaderLevelsForm.h"
 #include "link/Numeric.h"
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 #include "platform/Services.h"
 
 #include <QLabel>

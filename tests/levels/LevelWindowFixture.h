@@ -4,7 +4,7 @@
 
 #include "WindowFixture.h"
 #include "levels/LevelStrip.h"
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "app/AllForms.h"
 #include "forms/FormCatalog.h"
 #include "link/ModuleVariables.h"
-#include "platform/Layout.h"
-#include "platform/RotatedLabel.h"
+#include "widgets/Layout.h"
+#include "widgets/RotatedLabel.h"
 #include "routing/UtilityBusRoutingForm.h"
 
 #include <QAccessible>

@@ -13,7 +13,7 @@
 #include "WindowFixture.h"
 #include "link/ModuleVariables.h"
 #include "link/Numeric.h"
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 #include "switches/EightSwitchSetupForm.h"
 
 #include <QTest>

@@ -11,7 +11,7 @@
 #include "WindowFixture.h"
 #include "link/ModuleVariables.h"
 #include "link/Numeric.h"
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 #include "switches/MainAltSelectForm.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "MainAltDriver.h"
 #include "MainFormFixture.h"
 #include "WheelDrive.h"
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 #include "switches/EightSwitchSetupForm.h"
 #include "switches/MainAltSelectForm.h"
 

@@ -1,6 +1,6 @@
-#include "platform/MenuBarKey.h"
+#include "widgets/MenuBarKey.h"
 
-#include "platform/SharedProxyStyle.h"
+#include "widgets/SharedProxyStyle.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "platform/BandedScrollBarStyle.h"
+#include "widgets/BandedScrollBarStyle.h"
 
-#include "platform/FocusFrame.h"
-#include "platform/SharedProxyStyle.h"
+#include "widgets/FocusFrame.h"
+#include "widgets/SharedProxyStyle.h"
 
 #include <QImage>
 #include <QPainter>

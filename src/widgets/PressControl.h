@@ -54,7 +54,7 @@
 // refuse on its own whatever the control must not take: being disabled is
 // only how the control looks.
 
-#include "platform/FocusFrame.h"
+#include "widgets/FocusFrame.h"
 #include "platform/ModalGuard.h"
 
 #include <QCheckBox>

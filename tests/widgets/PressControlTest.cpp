@@ -5,7 +5,7 @@
 // windowing system hands them over.
 
 #include "platform/ModalGuard.h"
-#include "platform/PressControl.h"
+#include "widgets/PressControl.h"
 
 #include <QApplication>
 #include <QMenu>

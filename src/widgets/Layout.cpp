@@ -1,4 +1,4 @@
-#include "platform/Layout.h"
+#include "widgets/Layout.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "platform/RotatedLabel.h"
+#include "widgets/RotatedLabel.h"
 
 #include <QPainter>
 

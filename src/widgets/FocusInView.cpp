@@ -1,4 +1,4 @@
-#include "platform/FocusInView.h"
+#include "widgets/FocusInView.h"
 
 #include <QApplication>
 #include <QFocusEvent>

@@ -1,4 +1,4 @@
-#include "platform/PushButton.h"
+#include "widgets/PushButton.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "platform/CloseWindowKey.h"
+#include "widgets/CloseWindowKey.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/FocusFrame.h"
+#include "widgets/FocusFrame.h"
 
 #include <QColor>
 #include <QPainter>
