@@ -30,7 +30,7 @@ public:
     FormFrame(std::function<void(ChildForm*)> onClosing) : onClosing_(std::move(onClosing)) {
         setAttribute(Qt::WA_DeleteOnClose);
         // Ctrl+F4 is the main window's: it closes whichever window is active.
-        platform::leaveCloseWindowKey(this);
+        widgets::leaveCloseWindowKey(this);
     }
 
 protected:
@@ -103,8 +103,8 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     setWindowIcon(programIcon());
     setMainCaption(QString::fromLatin1(kDesignCaption));
     buildMenus();
-    platform::addMenuBarKey(this);
-    platform::addCloseWindowKey(mdi_);
+    widgets::addMenuBarKey(this);
+    widgets::addCloseWindowKey(mdi_);
     // Design state: ConsoleMenus disabled, every other control enabled.
     setMenusEnabled(MenuSet::ConsoleMenus, false);
 
@@ -113,7 +113,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // And it scrolls to show the control that the keyboard moves the focus to.
-    platform::keepFocusInView(mdi_);
+    widgets::keepFocusInView(mdi_);
     resize(1192, 861 + menuBar()->sizeHint().height());
     setMainWindowHooks(this);
 }

@@ -46,7 +46,7 @@ void ChildForm::setUpForm(const QString& formName, const QString& caption, int w
     setObjectName(formName);
     setWindowTitle(caption);
     setWindowIcon(programIcon());
-    setFixedSize(platform::twipsSize(widthTwips, heightTwips));
+    setFixedSize(widgets::twipsSize(widthTwips, heightTwips));
 }
 
 }  // namespace qk

@@ -36,36 +36,36 @@ CueExclusiveForm::CueExclusiveForm(QWidget* parent)
 }
 
 void CueExclusiveForm::layOut() {
-    resize(platform::twipsSize(kClientWidth, kClientHeight));
+    resize(widgets::twipsSize(kClientWidth, kClientHeight));
 
-    platform::boldLabel(this, QStringLiteral("Channel"), 24, Qt::AlignHCenter, 8400, 4680, 2055, 615)
+    widgets::boldLabel(this, QStringLiteral("Channel"), 24, Qt::AlignHCenter, 8400, 4680, 2055, 615)
         ->setObjectName(QStringLiteral("Label2_0"));
-    platform::boldLabel(this, QStringLiteral("Input A"), 12, Qt::AlignRight, 960, 6135, 1185, 345)
+    widgets::boldLabel(this, QStringLiteral("Input A"), 12, Qt::AlignRight, 960, 6135, 1185, 345)
         ->setObjectName(QStringLiteral("Label1"));
-    platform::boldLabel(this, QStringLiteral("Input B"), 12, Qt::AlignRight, 720, 6615, 1425, 345)
+    widgets::boldLabel(this, QStringLiteral("Input B"), 12, Qt::AlignRight, 720, 6615, 1425, 345)
         ->setObjectName(QStringLiteral("Label2_1"));
 
     for (int k = 0; k < kCueChannels; ++k) {
         const int left = kPictureLeft + kPicturePitch * k;
-        platform::boldLabel(this, QString::number(k + 1), 18, Qt::AlignHCenter, left, 5400, 495, 375)
+        widgets::boldLabel(this, QString::number(k + 1), 18, Qt::AlignHCenter, left, 5400, 495, 375)
             ->setObjectName(QStringLiteral("Label3_%1").arg(k));
         auto* picture = new QFrame(this);
         picture->setObjectName(QStringLiteral("Picture1_%1").arg(k));
         picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        platform::placeTwips(picture, left, 5880, 495, 1200);
+        widgets::placeTwips(picture, left, 5880, 495, 1200);
         for (int side = 0; side < 2; ++side) {
             const int i = 2 * k + side;
-            auto* chk = new platform::PressCheckBox([this, i] { return chkCueExMouseDown(i); },
+            auto* chk = new widgets::PressCheckBox([this, i] { return chkCueExMouseDown(i); },
                                                     [this, i] { chkCueExMouseUp(i); }, picture);
             chk->setObjectName(QStringLiteral("chkCueEx_%1").arg(i));
-            platform::placeTwipsInFrame(picture, chk, 120, side == 0 ? 240 : 720, 255, 255);
+            widgets::placeTwipsInFrame(picture, chk, 120, side == 0 ? 240 : 720, 255, 255);
             chkCueEx_[i] = chk;
         }
         // Nothing to edit until the console has shown the channel.
         unlocks(k + 1, {chkCueEx_[2 * k], chkCueEx_[2 * k + 1]});
     }
 
-    (new platform::ProportionalResize(this))->captureDesign();
+    (new widgets::ProportionalResize(this))->captureDesign();
 }
 
 QCheckBox* CueExclusiveForm::box(int i) const {

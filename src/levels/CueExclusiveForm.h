@@ -40,7 +40,7 @@ private:
 
     void onReply(const ReplyLine& line) override;
 
-    std::array<platform::PressCheckBox*, kCueBoxes> chkCueEx_{};
+    std::array<widgets::PressCheckBox*, kCueBoxes> chkCueEx_{};
 };
 
 }  // namespace qk

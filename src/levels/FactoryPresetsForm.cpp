@@ -82,17 +82,17 @@ FactoryPresetsForm::FactoryPresetsForm(QWidget* parent) : ConsoleForm(parent) {
 }
 
 void FactoryPresetsForm::layOut() {
-    setFont(platform::arialFont(9.75, true));
+    setFont(widgets::arialFont(9.75, true));
     for (int i = 0; i < kFactoryElements; ++i) {
-        auto* chk = new platform::PressCheckBox([this] { return handles(); }, [this, i] { check1MouseUp(i); }, this);
+        auto* chk = new widgets::PressCheckBox([this] { return handles(); }, [this, i] { check1MouseUp(i); }, this);
         chk->setObjectName(QStringLiteral("Check1_%1").arg(i));
         chk->setText(QString::fromLatin1(kBoxes[i].caption));
-        platform::placeTwips(chk, kBoxes[i].left, kBoxes[i].top, 3975, 255);
+        widgets::placeTwips(chk, kBoxes[i].left, kBoxes[i].top, 3975, 255);
         check1_[i] = chk;
     }
-    command1_ = new platform::PushButton(QStringLiteral("Proceed"), this);
+    command1_ = new widgets::PushButton(QStringLiteral("Proceed"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
-    platform::placeTwips(command1_, 1920, 3000, 1815, 855);
+    widgets::placeTwips(command1_, 1920, 3000, 1815, 855);
     connect(command1_, &QPushButton::clicked, this, &FactoryPresetsForm::command1Click);
 }
 

@@ -42,7 +42,7 @@ private:
     // Click of Command1: the factory sequence.
     void command1Click();
 
-    std::array<platform::PressCheckBox*, kFactoryElements> check1_{};
+    std::array<widgets::PressCheckBox*, kFactoryElements> check1_{};
     QPushButton* command1_ = nullptr;
 };
 

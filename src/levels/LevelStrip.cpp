@@ -53,7 +53,7 @@ Fader::Fader(int top, int bottom, QWidget* parent)
     // again each time it moves; and it is painted in bands, which is many
     // times quicker for a bar this tall, framed while it holds the focus.
     setAutoFillBackground(true);
-    if (QStyle* banded = platform::bandedScrollBarStyle()) setStyle(banded);
+    if (QStyle* banded = widgets::bandedScrollBarStyle()) setStyle(banded);
     setValue(toBarValue(bottom));
     connect(this, &QAbstractSlider::valueChanged, this, [this] { emit changed(); });
     connect(this, &QAbstractSlider::sliderMoved, this, [this] {
@@ -128,7 +128,7 @@ void StripTextBox::paintFocusFrame(QWidget* on) {
     if (const QWidget* parent = parentWidget()) r &= QRect(mapFromParent(QPoint(0, 0)), parent->size());
     r.translate(-on->mapTo(this, QPoint(0, 0)));
     QPainter painter(on);
-    platform::paintFocusFrame(painter, r, palette().color(QPalette::Highlight));
+    widgets::paintFocusFrame(painter, r, palette().color(QPalette::Highlight));
 }
 
 // ---- the window -------------------------------------------------------------------
@@ -147,29 +147,29 @@ void LevelStripForm::addStrip(int left, int top, int faderLeft) {
     strip.frame->setObjectName(QStringLiteral("Picture1_%1").arg(k));
     strip.frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     strip.frame->setLineWidth(2);
-    platform::placeTwips(strip.frame, left, top, kFrameWidth, kFrameHeight);
+    widgets::placeTwips(strip.frame, left, top, kFrameWidth, kFrameHeight);
 
     strip.text = new StripTextBox(strip.frame);
-    strip.text->setFont(platform::arialFont(design_.textPoints, true));
-    platform::placeTwipsInFrame(strip.frame, strip.text, 0, 0, kTextSize, kTextSize);
+    strip.text->setFont(widgets::arialFont(design_.textPoints, true));
+    widgets::placeTwipsInFrame(strip.frame, strip.text, 0, 0, kTextSize, kTextSize);
 
     strip.fader = new Fader(design_.top, design_.bottom, strip.frame);
     // A fader takes no edit until its register, and its pair's, have been read.
     unlocks({k, pairedStrip(k)}, {strip.fader});
-    platform::placeTwipsInFrame(strip.frame, strip.fader, faderLeft, kFaderTop, kFaderWidth, kFaderHeight);
+    widgets::placeTwipsInFrame(strip.frame, strip.fader, faderLeft, kFaderTop, kFaderWidth, kFaderHeight);
     connect(strip.fader, &Fader::changed, this, [this, k] { Change(k); });
     connect(strip.fader, &Fader::scrolled, this, [this, k] { Scroll(k); });
     strips_.push_back(strip);
 }
 
 QLabel* LevelStripForm::addCaption(const QString& text, qreal points, int left, int top, int width, int height) {
-    return platform::boldLabel(this, text, points, Qt::AlignHCenter, left, top, width, height);
+    return widgets::boldLabel(this, text, points, Qt::AlignHCenter, left, top, width, height);
 }
 
-void LevelStripForm::finishLayout() { (new platform::ProportionalResize(this))->captureDesign(); }
+void LevelStripForm::finishLayout() { (new widgets::ProportionalResize(this))->captureDesign(); }
 
 void LevelStripForm::layOutTwoRows(const QString& topCaption, const QString& bottomCaption, int faderLeft) {
-    resize(platform::twipsSize(kTwoRowWidth, kTwoRowHeight));
+    resize(widgets::twipsSize(kTwoRowWidth, kTwoRowHeight));
     const struct {
         int frameTop, numberTop;
         int titleLeft, titleTop;

@@ -26,7 +26,7 @@ namespace qk {
 // window); `scrolled` is its Scroll event (the thumb being dragged). Setting
 // the position never raises `scrolled`. The wheel leaves it alone and scrolls
 // what is around it.
-class Fader : public platform::WheelPassing<QScrollBar> {
+class Fader : public widgets::WheelPassing<QScrollBar> {
     Q_OBJECT
 public:
     Fader(int top, int bottom, QWidget* parent);

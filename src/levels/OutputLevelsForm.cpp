@@ -44,7 +44,7 @@ OutputLevelsForm::OutputLevelsForm(QWidget* parent)
 }
 
 void OutputLevelsForm::layOut() {
-    resize(platform::twipsSize(kClientWidth, kClientHeight));
+    resize(widgets::twipsSize(kClientWidth, kClientHeight));
     addCaption(QStringLiteral("PGM"), 18, 720, 3000, 855, 495);
     addCaption(QStringLiteral("AUD"), 18, 2400, 3000, 855, 495);
     addCaption(QStringLiteral("Utility Bus"), 18, 9240, 3000, 2175, 495);

@@ -13,31 +13,31 @@ namespace qk {
 AboutForm::AboutForm(QWidget* parent) : ChildForm(parent) {
     setUpForm(QStringLiteral("Form33"), QStringLiteral("About Quorvanta-K Contol Software"), 6615, 2430);
 
-    const QFont labelFont = platform::arialFont(9.75, false);
+    const QFont labelFont = widgets::arialFont(9.75, false);
 
     auto* picture2 = new QFrame(this);
     picture2->setObjectName(QStringLiteral("Picture2"));
     picture2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    platform::placeTwips(picture2, 0, 240, 2175, 1935);
+    widgets::placeTwips(picture2, 0, 240, 2175, 1935);
 
     picture_ = new QLabel(picture2);
     picture_->setObjectName(QStringLiteral("Picture3"));
-    platform::placeTwips(picture_, 360, 240, 1440, 1440);
+    widgets::placeTwips(picture_, 360, 240, 1440, 1440);
     picture_->setAlignment(Qt::AlignCenter);
     picture_->setPixmap(aboutPicture());
 
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    platform::placeTwips(frame1, 2400, 240, 4095, 1335);
+    widgets::placeTwips(frame1, 2400, 240, 4095, 1335);
 
     auto label = [&](const char* name, const QString& text, int top, int width) {
         auto* l = new QLabel(text, frame1);
         l->setObjectName(QString::fromLatin1(name));
         l->setFont(labelFont);
-        platform::placeTwips(l, 120, top, width, 240);
+        widgets::placeTwips(l, 120, top, width, 240);
         // Where the font in use is wider than the design's Arial, the label
         // grows within the frame rather than cutting its text.
-        const int room = frame1->width() - l->x() - platform::twips(60);
+        const int room = frame1->width() - l->x() - widgets::twips(60);
         if (l->sizeHint().width() > l->width()) l->resize(qMin(l->sizeHint().width(), room), l->height());
         return l;
     };

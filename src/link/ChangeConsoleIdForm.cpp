@@ -15,20 +15,20 @@ namespace qk {
 ChangeConsoleIdForm::ChangeConsoleIdForm(QWidget* parent) : ChildForm(parent) {
     setUpForm(QStringLiteral("Form9"), QStringLiteral("Change Console ID"), 4680, 3195);
 
-    setFont(platform::arialFont(9.75, true));
+    setFont(widgets::arialFont(9.75, true));
 
     text_ = new QLineEdit(this);
     text_->setObjectName(QStringLiteral("Text1"));
-    platform::placeTwips(text_, 240, 120, 2655, 495);
+    widgets::placeTwips(text_, 240, 120, 2655, 495);
 
     combo_ = new SimpleCombo(this);
     combo_->setObjectName(QStringLiteral("Combo1"));
     combo_->setEditText(QStringLiteral("Select New Console ID"));
     combo_->placeTwips(240, 960, 4095, 1140);
 
-    change_ = new platform::PushButton(QStringLiteral("Change ID"), this);
+    change_ = new widgets::PushButton(QStringLiteral("Change ID"), this);
     change_->setObjectName(QStringLiteral("Command1"));
-    platform::placeTwips(change_, 1560, 2400, 1215, 615);
+    widgets::placeTwips(change_, 1560, 2400, 1215, 615);
     connect(change_, &QPushButton::clicked, this, &ChangeConsoleIdForm::changeClicked);
     setTabOrder(text_, combo_);
     setTabOrder(combo_, change_);

@@ -15,7 +15,7 @@ namespace qk {
 ComPortSelectionForm::ComPortSelectionForm(QWidget* parent) : ChildForm(parent) {
     setUpForm(QStringLiteral("Form11"), QStringLiteral("Select Com Port"), 4680, 3195);
 
-    setFont(platform::arialFont(9.75, true));
+    setFont(widgets::arialFont(9.75, true));
 
     auto* group = new QButtonGroup(this);
     group->setExclusive(true);
@@ -23,7 +23,7 @@ ComPortSelectionForm::ComPortSelectionForm(QWidget* parent) : ChildForm(parent) 
     for (int k = 0; k < 4; ++k) {
         auto* option = new QRadioButton(QStringLiteral("Com %1").arg(k + 1), this);
         option->setObjectName(QStringLiteral("Option1_%1").arg(k));
-        platform::placeTwips(option, places[k][0], places[k][1], 1455, 495);
+        widgets::placeTwips(option, places[k][0], places[k][1], 1455, 495);
         group->addButton(option, k);
         // An option becoming marked, by a click or from code, raises Click.
         connect(option, &QRadioButton::toggled, this, [this](bool marked) {
@@ -31,9 +31,9 @@ ComPortSelectionForm::ComPortSelectionForm(QWidget* parent) : ChildForm(parent) 
         });
         options_[static_cast<size_t>(k)] = option;
     }
-    ok_ = new platform::PushButton(QStringLiteral("OK"), this);
+    ok_ = new widgets::PushButton(QStringLiteral("OK"), this);
     ok_->setObjectName(QStringLiteral("Command1"));
-    platform::placeTwips(ok_, 1320, 2160, 1335, 615);
+    widgets::placeTwips(ok_, 1320, 2160, 1335, 615);
     connect(ok_, &QPushButton::clicked, this, &ComPortSelectionForm::okClicked);
 }
 

@@ -18,7 +18,7 @@ const char* const kConsoleNotFound =
 ConsoleSelectionForm::ConsoleSelectionForm(QWidget* parent) : ChildForm(parent), timer_(this) {
     setUpForm(QStringLiteral("Form1"), QStringLiteral("Console Selection"), 4020, 2355);
 
-    setFont(platform::arialFont(9.75, true));
+    setFont(widgets::arialFont(9.75, true));
 
     combo_ = new SimpleCombo(this);
     combo_->setObjectName(QStringLiteral("Combo1"));
@@ -26,9 +26,9 @@ ConsoleSelectionForm::ConsoleSelectionForm(QWidget* parent) : ChildForm(parent),
     combo_->placeTwips(120, 120, 2895, 1140);
     connect(combo_, &SimpleCombo::entryClicked, this, &ConsoleSelectionForm::entryClicked);
 
-    select_ = new platform::PushButton(QStringLiteral("Select"), this);
+    select_ = new widgets::PushButton(QStringLiteral("Select"), this);
     select_->setObjectName(QStringLiteral("Command1"));
-    platform::placeTwips(select_, 960, 1680, 1095, 495);
+    widgets::placeTwips(select_, 960, 1680, 1095, 495);
     connect(select_, &QPushButton::clicked, this, &ConsoleSelectionForm::selectClicked);
     setTabOrder(combo_, select_);
 

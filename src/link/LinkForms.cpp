@@ -71,7 +71,7 @@ SimpleCombo::SimpleCombo(QWidget* parent) : QComboBox(parent), list_(new QListVi
 }
 
 void SimpleCombo::placeTwips(int left, int top, int width, int height) {
-    const QRect r = platform::twipsRect(left, top, width, height);
+    const QRect r = widgets::twipsRect(left, top, width, height);
     const int field = qMin(sizeHint().height(), r.height());
     setGeometry(r.x(), r.y(), r.width(), field);
     list_->setGeometry(r.x(), r.y() + field, r.width(), r.height() - field);

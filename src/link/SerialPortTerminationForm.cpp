@@ -18,22 +18,22 @@ constexpr int kSetting = 0;
 SerialPortTerminationForm::SerialPortTerminationForm(QWidget* parent) : ConsoleForm(parent) {
     setUpForm(QStringLiteral("Form10"), QStringLiteral("Serial Port Termination"), 4680, 3195);
 
-    setFont(platform::arialFont(9.75, true));
+    setFont(widgets::arialFont(9.75, true));
 
     auto* label = new QLabel(QStringLiteral("Terminate only the last console in a chain."), this);
     label->setObjectName(QStringLiteral("Label1"));
-    platform::placeTwips(label, 360, 120, 4095, 375);
+    widgets::placeTwips(label, 360, 120, 4095, 375);
 
     const auto press = [this] { return takesEdits(check1_); };
     const auto release = [this] { boxReleased(); };
-    check1_ = new platform::PressCheckBox(press, release, this);
+    check1_ = new widgets::PressCheckBox(press, release, this);
     check1_->setText(QStringLiteral("Main Serial Port"));
     check1_->setObjectName(QStringLiteral("Check1"));
-    platform::placeTwips(check1_, 360, 1080, 3855, 375);
-    check2_ = new platform::PressCheckBox(press, release, this);
+    widgets::placeTwips(check1_, 360, 1080, 3855, 375);
+    check2_ = new widgets::PressCheckBox(press, release, this);
     check2_->setText(QStringLiteral("Auxiliary Serial Port"));
     check2_->setObjectName(QStringLiteral("Check2"));
-    platform::placeTwips(check2_, 360, 1800, 3975, 495);
+    widgets::placeTwips(check2_, 360, 1800, 3975, 495);
     unlocks(kSetting, {check1_, check2_});
 
     readWith(ReadRequest(Command::Termination));

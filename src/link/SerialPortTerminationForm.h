@@ -22,8 +22,8 @@ private:
     void boxReleased();
     void onReply(const ReplyLine& line) override;
 
-    platform::PressCheckBox* check1_;
-    platform::PressCheckBox* check2_;
+    widgets::PressCheckBox* check1_;
+    widgets::PressCheckBox* check2_;
 };
 
 }  // namespace qk

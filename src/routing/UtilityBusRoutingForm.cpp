@@ -39,7 +39,7 @@ const RowCaption kRowCaptions[kRoutingPoints] = {
     {"POSTFADER LEFT", 2040, 6645, 1485}, {"POSTFADER RIGHT", 1920, 7005, 1590},
 };
 
-QFont arialBold(qreal points) { return platform::arialFont(points, true); }
+QFont arialBold(qreal points) { return widgets::arialFont(points, true); }
 
 // Sets the captions smaller, all alike, until each whole text fits its label.
 template <class Labels>
@@ -56,15 +56,15 @@ void fitToLabels(const Labels& labels) {
 }
 
 void rotated(QWidget* parent, const QString& text, qreal points, int left, int top, int width, int height) {
-    auto* l = new platform::RotatedLabel(text, parent);
+    auto* l = new widgets::RotatedLabel(text, parent);
     l->setFont(arialBold(points));
-    platform::placeTwips(l, left, top, width, height);
+    widgets::placeTwips(l, left, top, width, height);
 }
 
 QFrame* columnBox(QWidget* parent, int left, int height) {
     auto* box = new QFrame(parent);
     box->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    platform::placeTwips(box, left, kColumnTop, kColumnWidth, height);
+    widgets::placeTwips(box, left, kColumnTop, kColumnWidth, height);
     return box;
 }
 
@@ -82,7 +82,7 @@ UtilityBusRoutingForm::UtilityBusRoutingForm(const RoutingFormInstance& instance
 }
 
 void UtilityBusRoutingForm::layOut() {
-    resize(platform::twipsSize(kClientWidth, kClientHeight));
+    resize(widgets::twipsSize(kClientWidth, kClientHeight));
 
     rotated(this, QStringLiteral("INPUT A"), 18, 120, 840, 735, 3015);
     rotated(this, QStringLiteral("INPUT B"), 18, 120, 4200, 735, 3015);
@@ -93,40 +93,40 @@ void UtilityBusRoutingForm::layOut() {
         rotated(this, QString::fromLatin1(states[g]), 8.25, 1440, groupTops[g], 375, 1455);
     }
 
-    platform::boldLabel(this, QStringLiteral("CHANNEL"), 18, Qt::AlignHCenter, 1440, 120, 2295, 375);
+    widgets::boldLabel(this, QStringLiteral("CHANNEL"), 18, Qt::AlignHCenter, 1440, 120, 2295, 375);
     for (int k = 0; k < kRoutingPoints; ++k) {
         const RowCaption& c = kRowCaptions[k];
         rowCaptions_[k] =
-            platform::boldLabel(this, QString::fromLatin1(c.text), 9, Qt::AlignLeft, c.left, c.top, c.width, 225);
+            widgets::boldLabel(this, QString::fromLatin1(c.text), 9, Qt::AlignLeft, c.left, c.top, c.width, 225);
     }
     // The widths fit the text in Arial; a wider stand-in font is set smaller.
     fitToLabels(rowCaptions_);
 
     for (int n = 1; n <= kRoutingChannels; ++n) {
         const int left = kColumnLeft + kColumnPitch * (n - 1);
-        platform::boldLabel(this, QString::number(n), 18, Qt::AlignHCenter, left, 120, 495, 375);
+        widgets::boldLabel(this, QString::number(n), 18, Qt::AlignHCenter, left, 120, 495, 375);
         QFrame* column = columnBox(this, left, n <= 3 ? 6840 : 6855);
         for (int k = 0; k < kRoutingPoints; ++k) {
-            auto* chk = new platform::PressCheckBox([this, n, k] { return chkMouseDown(n, k); },
+            auto* chk = new widgets::PressCheckBox([this, n, k] { return chkMouseDown(n, k); },
                                                     [this, n] { chkMouseUp(n); }, column);
             chk->setText(QStringLiteral("Check1"));
             chk->setObjectName(QStringLiteral("chkCH%1M1_%2").arg(n).arg(k));
-            platform::placeTwipsInFrame(column, chk, 120, boxTop(k), 255, 255);
+            widgets::placeTwipsInFrame(column, chk, 120, boxTop(k), 255, 255);
             chkCHM1_[n - 1][k] = chk;
         }
     }
 
-    platform::boldLabel(this, QStringLiteral("ALL"), 14.25, Qt::AlignLeft, kAllLeft, 150, 615, 375);
+    widgets::boldLabel(this, QStringLiteral("ALL"), 14.25, Qt::AlignLeft, kAllLeft, 150, 615, 375);
     QFrame* allColumn = columnBox(this, kAllLeft, 6855);
     for (int k = 0; k < kRoutingPoints; ++k) {
-        auto* cmd = new platform::PressButton([this, k] { return cmdAllMouseDown(k); },
+        auto* cmd = new widgets::PressButton([this, k] { return cmdAllMouseDown(k); },
                                               [this] { cmdAllMouseUp(); }, allColumn);
         cmd->setObjectName(QStringLiteral("cmdCHALLM1_%1").arg(k));
-        platform::placeTwipsInFrame(allColumn, cmd, 120, boxTop(k) + 30, 200, 200);
+        widgets::placeTwipsInFrame(allColumn, cmd, 120, boxTop(k) + 30, 200, 200);
         cmdCHALLM1_[k] = cmd;
     }
 
-    (new platform::ProportionalResize(this))->captureDesign();
+    (new widgets::ProportionalResize(this))->captureDesign();
     // A column takes edits once its word has come back valid, the ALL buttons
     // once every column has; until then they look disabled.
     std::vector<int> allChannels;

@@ -50,8 +50,8 @@ private:
 
     const RoutingFormInstance& instance_;
     // chkCH1M1..chkCH24M1 by channel - 1, each indexed by routing point.
-    std::array<std::array<platform::PressCheckBox*, kRoutingPoints>, kRoutingChannels> chkCHM1_{};
-    std::array<platform::PressButton*, kRoutingPoints> cmdCHALLM1_{};
+    std::array<std::array<widgets::PressCheckBox*, kRoutingPoints>, kRoutingChannels> chkCHM1_{};
+    std::array<widgets::PressButton*, kRoutingPoints> cmdCHALLM1_{};
     std::array<QLabel*, kRoutingPoints> rowCaptions_{};
 };
 

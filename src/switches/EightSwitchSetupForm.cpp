@@ -103,15 +103,15 @@ EightSwitchSetupForm::EightSwitchSetupForm(QWidget* parent) : ConsoleForm(parent
 }
 
 void EightSwitchSetupForm::layOut() {
-    setFont(platform::arialFont(9.75, true));
+    setFont(widgets::arialFont(9.75, true));
 
     for (int j = 0; j < kGroupingBoxes; ++j) {
         const Placed& p = kGroupingPlaces[j];
-        auto* box = new platform::PressCheckBox([this, j] { return chk8SwMouseDown(j); },
+        auto* box = new widgets::PressCheckBox([this, j] { return chk8SwMouseDown(j); },
                                                 [this, j] { chk8SwMouseUp(j); }, this);
         box->setText(QString::fromLatin1(p.text));
         box->setObjectName(QStringLiteral("chk8Sw_%1").arg(j));
-        platform::placeTwips(box, p.left, p.top, p.width, kGroupingHeight);
+        widgets::placeTwips(box, p.left, p.top, p.width, kGroupingHeight);
         chk8Sw_[j] = box;
     }
 
@@ -119,7 +119,7 @@ void EightSwitchSetupForm::layOut() {
         auto* frame = new QFrame(this);
         frame->setObjectName(QStringLiteral("Picture1_%1").arg(k));
         frame->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-        platform::placeTwips(frame, kFrameLeft, kFrameTops[k], kFrameWidth, kFrameHeight);
+        widgets::placeTwips(frame, kFrameLeft, kFrameTops[k], kFrameWidth, kFrameHeight);
         frame->hide();
         Picture1_[k] = frame;
     }
@@ -130,14 +130,14 @@ void EightSwitchSetupForm::layOut() {
         const bool momentary = i % 2 == 1;
         const QString text = momentary ? QStringLiteral("Switch %1 is Momentary").arg(sw + 1)
                                        : QStringLiteral("Switch %1 is Push on Push Off").arg(sw + 1);
-        auto* box = new platform::PressCheckBox([this, i] { return Check1MouseDown(i); },
+        auto* box = new widgets::PressCheckBox([this, i] { return Check1MouseDown(i); },
                                                 [this, i] { Check1MouseUp(i); }, frame);
         box->setText(text);
         box->setObjectName(QStringLiteral("Check1_%1").arg(i));
         if (momentary)
-            platform::placeTwipsInFrame(frame, box, kMomentaryLeft, typeTop(sw % 4), kMomentaryWidth, kTypeHeight);
+            widgets::placeTwipsInFrame(frame, box, kMomentaryLeft, typeTop(sw % 4), kMomentaryWidth, kTypeHeight);
         else
-            platform::placeTwipsInFrame(frame, box, kPushLeft, typeTop(sw % 4), kPushWidth, kTypeHeight);
+            widgets::placeTwipsInFrame(frame, box, kPushLeft, typeTop(sw % 4), kPushWidth, kTypeHeight);
         check1_[i] = box;
     }
 

@@ -60,8 +60,8 @@ private:
     // is ticked.
     void showFrames();
 
-    std::array<platform::PressCheckBox*, kGroupingBoxes> chk8Sw_{};
-    std::array<platform::PressCheckBox*, kTypeBoxes> check1_{};
+    std::array<widgets::PressCheckBox*, kGroupingBoxes> chk8Sw_{};
+    std::array<widgets::PressCheckBox*, kTypeBoxes> check1_{};
     std::array<QFrame*, 2> Picture1_{};
 };
 

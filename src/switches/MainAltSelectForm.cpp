@@ -51,14 +51,14 @@ QStringList listEntries(int k) {
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text, qreal points, int left, int top,
               int width, int height) {
-    QLabel* l = platform::boldLabel(parent, text, points, Qt::AlignLeft, left, top, width, height);
+    QLabel* l = widgets::boldLabel(parent, text, points, Qt::AlignLeft, left, top, width, height);
     l->setObjectName(name);
     return l;
 }
 
 // A switch box. Scaled down with the window, it keeps room for its whole
 // indicator.
-class SwitchBox : public platform::PressCheckBox {
+class SwitchBox : public widgets::PressCheckBox {
 public:
     SwitchBox(PressHandler onPress, ReleaseHandler onRelease, QWidget* parent)
         : PressControl(std::move(onPress), std::move(onRelease), parent) {
@@ -84,7 +84,7 @@ MainAltSelectForm::MainAltSelectForm(QWidget* parent)
 }
 
 void MainAltSelectForm::layOut() {
-    resize(platform::twipsSize(kClientWidth, kClientHeight));
+    resize(widgets::twipsSize(kClientWidth, kClientHeight));
 
     label(this, QStringLiteral("Label10"), QStringLiteral("Eight Position Switches"), 12, 12240, 2400, 2775, 375);
     for (int k = 1; k <= kSwitches; ++k)
@@ -95,19 +95,19 @@ void MainAltSelectForm::layOut() {
         auto* frame = new QFrame(this);
         frame->setObjectName(QStringLiteral("Picture%1").arg(bus));
         frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        platform::placeTwips(frame, 120, kRowTops[bus - 1], 15015, 615);
+        widgets::placeTwips(frame, 120, kRowTops[bus - 1], 15015, 615);
 
         QLabel* caption = label(frame, QString::fromLatin1(kRowLabels[bus - 1]),
                                 QStringLiteral("Utility Bus %1").arg(bus), 9.75, 0, 0, 0, 0);
-        platform::placeTwipsInFrame(frame, caption, 120, 120, 1455, 255);
+        widgets::placeTwipsInFrame(frame, caption, 120, 120, 1455, 255);
 
         for (int k = 0; k < kLists; ++k) {
             // The wheel scrolls the main window's area, never the pick.
-            auto* list = new platform::WheelPassing<QComboBox>(frame);
+            auto* list = new widgets::WheelPassing<QComboBox>(frame);
             list->setObjectName(QStringLiteral("Combo%1_%2").arg(bus).arg(k));
-            list->setFont(platform::arialFont(9.75, true));
+            list->setFont(widgets::arialFont(9.75, true));
             list->addItems(listEntries(k));
-            platform::placeTwipsInFrame(frame, list, kListPlaces[k].left, 100, kListPlaces[k].width, 360);
+            widgets::placeTwipsInFrame(frame, list, kListPlaces[k].left, 100, kListPlaces[k].width, 360);
             // Only a user's pick raises this; the window's own selections are quiet.
             connect(list, &QComboBox::activated, this, [this, bus] { WriteChannelCondition(bus); });
             combo_[bus - 1][k] = list;
@@ -117,7 +117,7 @@ void MainAltSelectForm::layOut() {
             auto* chk = new SwitchBox([this, bus, k] { return chkMainAltMouseDown(bus, k); },
                                       [this, bus, k] { chkMainAltMouseUp(bus, k); }, frame);
             chk->setObjectName(QStringLiteral("chkMain_Alt%1R_%2").arg(bus).arg(k));
-            platform::placeTwipsInFrame(frame, chk, 12120 + 360 * k, 120, 255, 255);
+            widgets::placeTwipsInFrame(frame, chk, 12120 + 360 * k, 120, 255, 255);
             chkMainAlt_[bus - 1][k] = chk;
         }
         // A part of a row the console has not shown takes no edit, and looks it.
@@ -125,18 +125,18 @@ void MainAltSelectForm::layOut() {
         unlocks(conditionsKey(bus), {combo_[bus - 1].begin(), combo_[bus - 1].end()});
     }
 
-    (new platform::ProportionalResize(this))->captureDesign();
+    (new widgets::ProportionalResize(this))->captureDesign();
 }
 
 // ---- load and unload ------------------------------------------------------------
 
 void MainAltSelectForm::placeAtLoad() {
-    frame()->setGeometry(QRect(QPoint(0, 0), platform::twipsSize(kLoadWidth, kLoadHeight)));
+    frame()->setGeometry(QRect(QPoint(0, 0), widgets::twipsSize(kLoadWidth, kLoadHeight)));
 }
 
 void MainAltSelectForm::prepareRead() {
     for (int k = 0; k < kLists; ++k)
-        for (const auto& lists : combo_) platform::SelectComboQuietly(lists[k], 0);
+        for (const auto& lists : combo_) widgets::SelectComboQuietly(lists[k], 0);
 }
 
 // ---- controls ------------------------------------------------------------------
@@ -232,10 +232,10 @@ void MainAltSelectForm::onConditionReply(int bus, const ReplyLine& line) {
         const int flags = line.hexField(9, 2);
         const auto& lists = combo_[bus - 1];
         // Bits 6 and 7 of the flags are no condition.
-        platform::SelectComboQuietly(lists[0], channel);
-        platform::SelectComboQuietly(lists[1], flags & 3);
-        platform::SelectComboQuietly(lists[2], ShiftRight(flags & 12, 2));
-        platform::SelectComboQuietly(lists[3], ShiftRight(flags & 48, 4));
+        widgets::SelectComboQuietly(lists[0], channel);
+        widgets::SelectComboQuietly(lists[1], flags & 3);
+        widgets::SelectComboQuietly(lists[2], ShiftRight(flags & 12, 2));
+        widgets::SelectComboQuietly(lists[3], ShiftRight(flags & 48, 4));
     }
     setRead(conditionsKey(bus), valid);
     readChain().advanceFrom(conditionsKey(bus));

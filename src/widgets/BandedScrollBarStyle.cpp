@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-namespace platform {
+namespace widgets {
 namespace {
 
 // Pixel rows in a band, at most: fewer than the raster engine hands to its
@@ -221,4 +221,4 @@ void BandedScrollBarStyle::drawBand(const QStyleOptionSlider& bar, const QRect& 
 
 QStyle* bandedScrollBarStyle() { return sharedProxyStyle<BandedScrollBarStyle>(); }
 
-}  // namespace platform
+}  // namespace widgets

@@ -19,10 +19,10 @@
 
 class QStyle;
 
-namespace platform {
+namespace widgets {
 
 // One for the whole program, on a fresh instance of the application's style;
 // null when that style cannot be made again (the bar then keeps its own).
 QStyle* bandedScrollBarStyle();
 
-}  // namespace platform
+}  // namespace widgets

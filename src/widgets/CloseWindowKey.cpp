@@ -7,7 +7,7 @@
 #include <QMdiSubWindow>
 #include <QShortcut>
 
-namespace platform {
+namespace widgets {
 namespace {
 
 const QKeySequence kCloseWindow(Qt::CTRL | Qt::Key_F4);
@@ -67,4 +67,4 @@ void leaveCloseWindowKey(QMdiSubWindow* window) {
     }
 }
 
-}  // namespace platform
+}  // namespace widgets

@@ -17,7 +17,7 @@
 class QMdiArea;
 class QMdiSubWindow;
 
-namespace platform {
+namespace widgets {
 
 // Gives the main window of `area` its Ctrl+F4.
 void addCloseWindowKey(QMdiArea* area);
@@ -25,4 +25,4 @@ void addCloseWindowKey(QMdiArea* area);
 // Takes Ctrl+F4 off the close command of `window`, a window of the workspace.
 void leaveCloseWindowKey(QMdiSubWindow* window);
 
-}  // namespace platform
+}  // namespace widgets

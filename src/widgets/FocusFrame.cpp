@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPainter>
 
-namespace platform {
+namespace widgets {
 namespace {
 
 constexpr int kWidth = 2;
@@ -18,4 +18,4 @@ void paintFocusFrame(QPainter& painter, const QRect& r, const QColor& colour, co
         painter.fillRect(side & within, colour);
 }
 
-}  // namespace platform
+}  // namespace widgets

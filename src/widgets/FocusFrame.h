@@ -8,7 +8,7 @@
 class QColor;
 class QPainter;
 
-namespace platform {
+namespace widgets {
 
 // Paints the frame inside `r` in `colour`, only where it meets `within`.
 void paintFocusFrame(QPainter& painter, const QRect& r, const QColor& colour, const QRect& within);
@@ -16,4 +16,4 @@ inline void paintFocusFrame(QPainter& painter, const QRect& r, const QColor& col
     paintFocusFrame(painter, r, colour, r);
 }
 
-}  // namespace platform
+}  // namespace widgets

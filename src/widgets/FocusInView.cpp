@@ -6,7 +6,7 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 
-namespace platform {
+namespace widgets {
 namespace {
 
 // How far the view moves along one axis to show the span [first, last] in
@@ -62,4 +62,4 @@ private:
 
 void keepFocusInView(QMdiArea* area) { new FocusInView(area); }
 
-}  // namespace platform
+}  // namespace widgets

@@ -8,9 +8,9 @@
 
 class QMdiArea;
 
-namespace platform {
+namespace widgets {
 
 // For the life of `area`.
 void keepFocusInView(QMdiArea* area);
 
-}  // namespace platform
+}  // namespace widgets

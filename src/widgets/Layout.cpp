@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace platform {
+namespace widgets {
 
 namespace {
 qreal screenDpi() {
@@ -158,4 +158,4 @@ void ProportionalResize::apply() {
     }
 }
 
-}  // namespace platform
+}  // namespace widgets

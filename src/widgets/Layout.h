@@ -14,7 +14,7 @@ class QFrame;
 class QLabel;
 class QWidget;
 
-namespace platform {
+namespace widgets {
 
 // Pixels for a length in twips on the primary screen.
 int twips(int value);
@@ -63,4 +63,4 @@ private:
     QHash<QWidget*, Design> designs_;
 };
 
-}  // namespace platform
+}  // namespace widgets

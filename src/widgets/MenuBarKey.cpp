@@ -10,7 +10,7 @@
 #include <QShortcut>
 #include <QStyleOptionMenuItem>
 
-namespace platform {
+namespace widgets {
 namespace {
 
 // The application's style for a menu bar, but for the entry that the keyboard
@@ -52,4 +52,4 @@ void addMenuBarKey(QMainWindow* window) {
     });
 }
 
-}  // namespace platform
+}  // namespace widgets

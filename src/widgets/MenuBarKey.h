@@ -16,9 +16,9 @@
 
 class QMainWindow;
 
-namespace platform {
+namespace widgets {
 
 // Gives `window` its F10, and its menu bar the look of its keyboard mode.
 void addMenuBarKey(QMainWindow* window);
 
-}  // namespace platform
+}  // namespace widgets

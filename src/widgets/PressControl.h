@@ -2,7 +2,7 @@
 // A check box or push button whose own handlers run when it is pressed and
 // released, by any mouse button or by the space bar while it has the focus.
 //
-//   auto* box = new platform::PressCheckBox(
+//   auto* box = new widgets::PressCheckBox(
 //       [this, k] { return pressed(k); },   // press: taken or not
 //       [this, k] { released(k); },         // release: the box already shows the click
 //       parent);
@@ -70,7 +70,7 @@
 #include <functional>
 #include <type_traits>
 
-namespace platform {
+namespace widgets {
 
 template <class Base>
 class PressControl : public Base {
@@ -157,7 +157,7 @@ protected:
         if (!spaceTaken_) return;
         spaceTaken_ = false;
         this->setDown(false);
-        if (onRelease_) ModalGuard::defer(this, ++endedPresses_, onRelease_);
+        if (onRelease_) platform::ModalGuard::defer(this, ++endedPresses_, onRelease_);
     }
 
     void changeEvent(QEvent* event) override {
@@ -193,4 +193,4 @@ private:
 using PressCheckBox = PressControl<QCheckBox>;
 using PressButton = PressControl<QPushButton>;
 
-}  // namespace platform
+}  // namespace widgets

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-namespace platform {
+namespace widgets {
 namespace {
 
 bool isEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
@@ -64,4 +64,4 @@ bool PushButton::focusNextPrevChild(bool next) {
     return QPushButton::focusNextPrevChild(next);
 }
 
-}  // namespace platform
+}  // namespace widgets

@@ -25,7 +25,7 @@
 class QKeyEvent;
 class QMouseEvent;
 
-namespace platform {
+namespace widgets {
 
 class PushButton : public QPushButton {
     Q_OBJECT
@@ -43,4 +43,4 @@ private:
     bool clicking_ = false;
 };
 
-}  // namespace platform
+}  // namespace widgets

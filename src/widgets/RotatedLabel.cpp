@@ -2,7 +2,7 @@
 
 #include <QPainter>
 
-namespace platform {
+namespace widgets {
 
 RotatedLabel::RotatedLabel(const QString& text, QWidget* parent) : QWidget(parent), text_(text) {}
 
@@ -32,4 +32,4 @@ void RotatedLabel::paintEvent(QPaintEvent*) {
     painter.drawText(QRect(0, 0, height(), width()), int(alignment_), text_);
 }
 
-}  // namespace platform
+}  // namespace widgets

@@ -3,7 +3,7 @@
 
 #include <QWidget>
 
-namespace platform {
+namespace widgets {
 
 class RotatedLabel : public QWidget {
     Q_OBJECT
@@ -22,4 +22,4 @@ private:
     Qt::Alignment alignment_ = Qt::AlignCenter;
 };
 
-}  // namespace platform
+}  // namespace widgets

@@ -9,7 +9,7 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-namespace platform {
+namespace widgets {
 
 template <class Proxy>
 QStyle* sharedProxyStyle() {
@@ -23,4 +23,4 @@ QStyle* sharedProxyStyle() {
     return style;
 }
 
-}  // namespace platform
+}  // namespace widgets

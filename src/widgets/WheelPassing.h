@@ -5,8 +5,8 @@
 // The control neither changes nor takes the focus from the wheel; keys and
 // clicks act on it as on the toolkit's own control.
 //
-//   auto* list = new platform::WheelPassing<QComboBox>(parent);
-//   class Fader : public platform::WheelPassing<QScrollBar> { ... };
+//   auto* list = new widgets::WheelPassing<QComboBox>(parent);
+//   class Fader : public widgets::WheelPassing<QScrollBar> { ... };
 //
 // Meant for controls whose every change is written to the console: there a
 // wheel turned to scroll the window must not write.
@@ -14,7 +14,7 @@
 #include <QEvent>
 #include <QWidget>
 
-namespace platform {
+namespace widgets {
 
 template <class Base>
 class WheelPassing : public Base {
@@ -42,4 +42,4 @@ private:
     }
 };
 
-}  // namespace platform
+}  // namespace widgets

@@ -497,7 +497,7 @@ TEST_F(ConsoleWindowRules, EveryControlThatTabReachesShowsThatItHoldsTheFocus) {
             EXPECT_FALSE(look(focused) == unfocused[focused]) << kind << " " << focused->objectName().toStdString();
         }
     }
-    for (const char* kind : {"qk::Fader", "qk::StripTextBox", "platform::PushButton", "QRadioButton", "QComboBox",
+    for (const char* kind : {"qk::Fader", "qk::StripTextBox", "widgets::PushButton", "QRadioButton", "QComboBox",
                              "QLineEdit", "qk::SimpleCombo", "QListView", "QCheckBox", "QPushButton"})
         EXPECT_TRUE(kinds.count(kind)) << kind;
 }

@@ -28,7 +28,7 @@ TEST_F(RoutingWindowsTest, EachCommandLoadsItsOwnInstanceAndOnlyOneIsLoaded) {
     ASSERT_TRUE(bus3);
     EXPECT_EQ(bus3->windowTitle(), QStringLiteral("Utility Bus 3 Alt Routing"));
     // Its frame in the main window holds it at the size it was laid out at.
-    EXPECT_EQ(bus3->size(), platform::twipsSize(18855, 7650));
+    EXPECT_EQ(bus3->size(), widgets::twipsSize(18855, 7650));
     EXPECT_GE(bus3->frame()->width(), bus3->width());
     EXPECT_GE(bus3->frame()->height(), bus3->height());
     EXPECT_FALSE(main->menuAction(QStringLiteral("mnuUtil3Alt"))->isEnabled());

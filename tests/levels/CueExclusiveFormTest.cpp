@@ -83,13 +83,13 @@ TEST_F(CueWindow, OpensFromItsMenuItemAndAsksForChannelOne) {
 
 TEST_F(CueWindow, LayoutFollowsTheDesignAndScalesWithTheWindow) {
     open();
-    EXPECT_EQ(form->size(), platform::twipsSize(18090, 13095));
+    EXPECT_EQ(form->size(), widgets::twipsSize(18090, 13095));
     auto at = [&](int i) { return form->box(i)->mapTo(form.get(), QPoint(0, 0)); };
     // Channel 1 input A and channel 24 input B, inside their frames' borders.
-    EXPECT_NEAR(at(0).x(), platform::twips(2280 + 120), 3);
-    EXPECT_NEAR(at(0).y(), platform::twips(5880 + 240), 3);
-    EXPECT_NEAR(at(47).x(), platform::twips(2280 + 23 * 600 + 120), 3);
-    EXPECT_NEAR(at(47).y(), platform::twips(5880 + 720), 3);
+    EXPECT_NEAR(at(0).x(), widgets::twips(2280 + 120), 3);
+    EXPECT_NEAR(at(0).y(), widgets::twips(5880 + 240), 3);
+    EXPECT_NEAR(at(47).x(), widgets::twips(2280 + 23 * 600 + 120), 3);
+    EXPECT_NEAR(at(47).y(), widgets::twips(5880 + 720), 3);
     EXPECT_EQ(at(46).x(), at(47).x());
     EXPECT_TRUE(form->box(0)->text().isEmpty());
 

@@ -112,7 +112,7 @@ TEST_F(FactoryWindow, OpensFromItsMenuItemWithTenBoxesAndSendsNothing) {
     ASSERT_TRUE(form);
     EXPECT_EQ(form->objectName(), "Form14");
     EXPECT_EQ(form->windowTitle(), "Return to Factory Presets");
-    EXPECT_EQ(form->size(), platform::twipsSize(8745, 4395));
+    EXPECT_EQ(form->size(), widgets::twipsSize(8745, 4395));
     form.reset();
 
     open();
@@ -134,11 +134,11 @@ TEST_F(FactoryWindow, OpensFromItsMenuItemWithTenBoxesAndSendsNothing) {
     };
     for (int i = 0; i < 10; ++i) {
         EXPECT_EQ(form->box(i)->text(), design[i].caption);
-        EXPECT_EQ(form->box(i)->geometry(), platform::twipsRect(design[i].left, design[i].top, 3975, 255)) << i;
+        EXPECT_EQ(form->box(i)->geometry(), widgets::twipsRect(design[i].left, design[i].top, 3975, 255)) << i;
         EXPECT_EQ(form->box(i)->font().pointSizeF(), 9.75);
         EXPECT_TRUE(form->box(i)->font().bold());
     }
-    EXPECT_EQ(form->proceedButton()->geometry(), platform::twipsRect(1920, 3000, 1815, 855));
+    EXPECT_EQ(form->proceedButton()->geometry(), widgets::twipsRect(1920, 3000, 1815, 855));
 }
 
 // ---- the factory sequence ------------------------------------------------------

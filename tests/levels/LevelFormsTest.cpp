@@ -610,7 +610,7 @@ TEST_F(LevelWindow, StripsStandWhereTheyAreDesignedWithTheLoudEndAtTheTop) {
     close();
 
     open<OutputLevelsForm>();
-    EXPECT_EQ(form->size(), platform::twipsSize(15435, 13215));
+    EXPECT_EQ(form->size(), widgets::twipsSize(15435, 13215));
     const struct {
         int strip, left;
     } out[] = {{0, 480}, {1, 1200}, {4, 3840}, {5, 5640}, {14, 5640 + 960 * 9}};

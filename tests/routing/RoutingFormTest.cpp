@@ -128,16 +128,16 @@ TEST_F(RoutingWindow, TwentyInstancesOpenWithTheirCaptionCodesAndMenuItem) {
 
 TEST_F(RoutingWindow, LayoutFollowsTheDesignAndScalesWithTheWindow) {
     open("mnuUtil1Main");
-    EXPECT_EQ(form->size(), platform::twipsSize(18855, 7650));
+    EXPECT_EQ(form->size(), widgets::twipsSize(18855, 7650));
     const QPoint first = form->box(1, 0)->mapTo(form.get(), QPoint(0, 0));
     const QPoint last = form->box(24, 15)->mapTo(form.get(), QPoint(0, 0));
-    EXPECT_NEAR(first.x(), platform::twips(3720 + 120), 3);
-    EXPECT_NEAR(first.y(), platform::twips(600 + 240), 3);
-    EXPECT_NEAR(last.x(), platform::twips(3720 + 23 * 600 + 120), 3);
-    EXPECT_NEAR(last.y(), platform::twips(600 + 6360), 3);
+    EXPECT_NEAR(first.x(), widgets::twips(3720 + 120), 3);
+    EXPECT_NEAR(first.y(), widgets::twips(600 + 240), 3);
+    EXPECT_NEAR(last.x(), widgets::twips(3720 + 23 * 600 + 120), 3);
+    EXPECT_NEAR(last.y(), widgets::twips(600 + 6360), 3);
     const QPoint all = form->allButton(15)->mapTo(form.get(), QPoint(0, 0));
-    EXPECT_NEAR(all.x(), platform::twips(18120 + 120), 3);
-    EXPECT_NEAR(all.y(), platform::twips(600 + 6390), 3);
+    EXPECT_NEAR(all.x(), widgets::twips(18120 + 120), 3);
+    EXPECT_NEAR(all.y(), widgets::twips(600 + 6390), 3);
 
     QStringList captions;
     for (QLabel* l : form->findChildren<QLabel*>()) captions << l->text();
@@ -146,13 +146,13 @@ TEST_F(RoutingWindow, LayoutFollowsTheDesignAndScalesWithTheWindow) {
     EXPECT_TRUE(captions.contains(QStringLiteral("ALL")));
     EXPECT_TRUE(captions.contains(QStringLiteral("24")));
     QStringList vertical;
-    for (auto* l : form->findChildren<platform::RotatedLabel*>()) vertical << l->text();
+    for (auto* l : form->findChildren<widgets::RotatedLabel*>()) vertical << l->text();
     vertical.sort();
     EXPECT_EQ(vertical, (QStringList{"CHANNEL", "CHANNEL", "CHANNEL", "CHANNEL", "INPUT A", "INPUT B",
                                      "OFF", "OFF", "ON", "ON"}));
 
     form->resize(form->size() * 2);
-    ASSERT_EQ(form->size(), platform::twipsSize(18855, 7650) * 2);
+    ASSERT_EQ(form->size(), widgets::twipsSize(18855, 7650) * 2);
     const QPoint scaled = form->box(24, 15)->mapTo(form.get(), QPoint(0, 0));
     EXPECT_NEAR(scaled.x(), 2 * last.x(), 4);
     EXPECT_NEAR(scaled.y(), 2 * last.y(), 4);

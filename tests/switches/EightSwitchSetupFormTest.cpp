@@ -83,7 +83,7 @@ TEST_F(EightSwitchSetupFormTest, LaidOutFromTheDesign) {
     open();
     EXPECT_EQ(form->objectName(), "Form4");
     EXPECT_EQ(form->windowTitle(), "Eight Position Switch Setup");
-    EXPECT_EQ(form->size(), platform::twipsSize(15345, 7515));
+    EXPECT_EQ(form->size(), widgets::twipsSize(15345, 7515));
     EXPECT_EQ(form->minimumSize(), form->maximumSize());
 
     const char* grouping[] = {"All Eight Switches are Interlocked Together",
@@ -99,14 +99,14 @@ TEST_F(EightSwitchSetupFormTest, LaidOutFromTheDesign) {
         EXPECT_EQ(form->typeBox(2 * sw + 1)->parentWidget(), form->switchFrame(sw / 4));
         EXPECT_EQ(form->typeBox(2 * sw + 1)->text(), QStringLiteral("Switch %1 is Momentary").arg(sw + 1));
     }
-    EXPECT_EQ(form->groupingBox(3)->geometry(), platform::twipsRect(4440, 3600, 4575, 375));
-    EXPECT_EQ(form->switchFrame(1)->geometry(), platform::twipsRect(4680, 4320, 6735, 1695));
+    EXPECT_EQ(form->groupingBox(3)->geometry(), widgets::twipsRect(4440, 3600, 4575, 375));
+    EXPECT_EQ(form->switchFrame(1)->geometry(), widgets::twipsRect(4680, 4320, 6735, 1695));
     // Inside a frame, counted from the inside of its border.
     const int border = form->switchFrame(1)->frameWidth();
     EXPECT_EQ(form->typeBox(15)->geometry(),
-              platform::twipsRect(3960, 1200, 2655, 255).translated(border, border));
+              widgets::twipsRect(3960, 1200, 2655, 255).translated(border, border));
     EXPECT_EQ(form->typeBox(14)->geometry(),
-              platform::twipsRect(240, 1200, 3735, 255).translated(border, border));
+              widgets::twipsRect(240, 1200, 3735, 255).translated(border, border));
     EXPECT_EQ(form->typeBox(14)->font().bold(), true);
     EXPECT_EQ(form->typeBox(14)->font().pointSizeF(), 9.75);
 }

@@ -141,12 +141,12 @@ TEST_F(MainAltWindow, LoadFillsTheListsAndAsksForTheEightSwitchSetupFirst) {
 
 TEST_F(MainAltWindow, LayoutFollowsTheDesignAndScalesWithTheWindow) {
     form = std::make_unique<MainAltSelectForm>();
-    ASSERT_EQ(form->size(), platform::twipsSize(15240, 13320));
+    ASSERT_EQ(form->size(), widgets::twipsSize(15240, 13320));
     auto at = [this](const QWidget* w) { return w->mapTo(form.get(), QPoint(0, 0)); };
     // Inside a row frame, places count from the inside of its border.
     const int border = form->findChild<QFrame*>(QStringLiteral("Picture10"))->frameWidth();
     auto design = [border](int left, int top) {
-        return QPoint(platform::twips(left) + border, platform::twips(top) + border);
+        return QPoint(widgets::twips(left) + border, widgets::twips(top) + border);
     };
     EXPECT_LE((at(form->box(10, 7)) - design(120 + 12120 + 7 * 360, 10680 + 120)).manhattanLength(), 2);
     EXPECT_LE((at(form->list(4, 3)) - design(120 + 8880, 5760 + 100)).manhattanLength(), 2);
@@ -154,7 +154,7 @@ TEST_F(MainAltWindow, LayoutFollowsTheDesignAndScalesWithTheWindow) {
     // The load places the window at its own size; the controls follow it,
     // each switch's box under its head, rows in order.
     form->load();
-    EXPECT_EQ(form->frame()->geometry(), QRect(QPoint(0, 0), platform::twipsSize(16020, 9870)));
+    EXPECT_EQ(form->frame()->geometry(), QRect(QPoint(0, 0), widgets::twipsSize(16020, 9870)));
     form->showForm();
     for (const QSize size : {form->size(), QSize(1500, 1100), QSize(700, 450)}) {
         SCOPED_TRACE(size.width());

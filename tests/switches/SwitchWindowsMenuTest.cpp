@@ -64,7 +64,7 @@ TEST_F(SwitchWindowsMenuTest, TheEightSwitchCommandWarnsWithNoWindowOpenThenOpen
     EXPECT_TRUE(frame->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_EQ(frame->pos(), QPoint(0, 0));
     EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(frame->geometry()));
-    EXPECT_EQ(form->size(), platform::twipsSize(15345, 7515));
+    EXPECT_EQ(form->size(), widgets::twipsSize(15345, 7515));
     // Dragging its corner leaves it as it is.
     const QSize before = frame->size();
     const QPoint corner = frame->mapTo(main.get(), QPoint(frame->width() - 2, frame->height() - 2));
@@ -103,7 +103,7 @@ TEST_F(SwitchWindowsMenuTest, TheMainAltCommandRemindsFirstThenOpensTheWindowAtT
         EXPECT_TRUE(form->formVisible());
         EXPECT_EQ(fake.wire.entries(), Entries{"[010A<CR>"});
         EXPECT_FALSE(main->menuAction(QStringLiteral("mnuMainAltSel"))->isEnabled());
-        EXPECT_EQ(form->frame()->geometry(), QRect(QPoint(0, 0), platform::twipsSize(16020, 9870)));
+        EXPECT_EQ(form->frame()->geometry(), QRect(QPoint(0, 0), widgets::twipsSize(16020, 9870)));
         // Every control can be reached at the main window's start size.
         EXPECT_TRUE(main->mdiArea()->viewport()->rect().contains(form->frame()->geometry()));
 

@@ -30,14 +30,14 @@ protected:
         log.clear();
         window = std::make_unique<QWidget>();
         auto* layout = new QVBoxLayout(window.get());
-        box = new platform::PressCheckBox(
+        box = new widgets::PressCheckBox(
             [this] {
                 log.push_back(takes ? "press" : "press refused");
                 return takes;
             },
             [this] { log.push_back(std::string("release ") + (box->isChecked() ? "ticked" : "unticked")); },
             window.get());
-        other = new platform::PressCheckBox([] { return true; }, [] {}, window.get());
+        other = new widgets::PressCheckBox([] { return true; }, [] {}, window.get());
         layout->addWidget(box);
         layout->addWidget(other);
         window->show();
@@ -55,8 +55,8 @@ protected:
     }
 
     std::unique_ptr<QWidget> window;
-    platform::PressCheckBox* box = nullptr;
-    platform::PressCheckBox* other = nullptr;
+    widgets::PressCheckBox* box = nullptr;
+    widgets::PressCheckBox* other = nullptr;
     bool takes = true;
     Log log;
     std::unique_ptr<QMenu> menu;

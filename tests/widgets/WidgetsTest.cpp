@@ -22,7 +22,7 @@
 #include <QStyleOptionSlider>
 #include <QTest>
 
-using namespace platform;
+using namespace widgets;
 
 TEST(LayoutTest, FifteenTwipsToAPixelAt96Dpi) {
     // The offscreen screen the suite runs on has 96 logical dots per inch.
