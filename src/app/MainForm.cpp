@@ -17,6 +17,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
 #include <functional>
 
 namespace qk {
@@ -486,6 +488,37 @@ void MainForm::arrangeIcons() {
         w->move(x, area.height() - size.height());
         x += size.width();
     }
+}
+
+// ---- start --------------------------------------------------------------------
+
+MainWindowStart mainWindowStart(QSize design, QMargins frame, QRect available) {
+    const QRect room = available.marginsRemoved(frame);
+    if (room.width() >= design.width() && room.height() >= design.height()) return {};
+    return {true, QRect(room.topLeft(), design.boundedTo(room.size()))};
+}
+
+namespace {
+
+// The frame assumed where the platform tells a window's frame only once the
+// window manager has put it around the shown window (X11): a title bar and
+// borders as large as the common desktops draw them.
+constexpr QMargins kFrameBeforeShown(8, 40, 8, 8);
+
+}  // namespace
+
+void MainForm::showAtStart() {
+    // The platform window, whose frame some platforms know before it shows.
+    create();
+    QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull()) frame = kFrameBeforeShown;
+    const MainWindowStart start = mainWindowStart(size(), frame, screen()->availableGeometry());
+    if (!start.maximized) {
+        show();
+        return;
+    }
+    setGeometry(start.restored);
+    showMaximized();
 }
 
 // ---- focus --------------------------------------------------------------------

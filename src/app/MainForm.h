@@ -11,7 +11,9 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -68,6 +70,18 @@ protected:
     virtual void restartConsoleSelection() = 0;
 };
 
+// How the main window opens on a screen whose free area (the screen less its
+// panels) is `available`, the window manager's frame adding `frame` around
+// it: at its `design` size where the free area holds that with the frame,
+// placed by the desktop as before. Otherwise maximized over the free area;
+// restored, it takes the largest size up to the design size that fits there,
+// its frame in the free area's top left corner.
+struct MainWindowStart {
+    bool maximized = false;
+    QRect restored;  // the window inside its frame; used only when maximized
+};
+MainWindowStart mainWindowStart(QSize design, QMargins frame, QRect available);
+
 class MainForm : public QMainWindow, public MainWindowAnswers {
     Q_OBJECT
 public:
@@ -93,6 +107,8 @@ public:
     // Form1 is registered, load it and show it to start over ("Select"
     // enabled, list text "Select Console").
     void startUp();
+    // Shows the main window at start on its screen, as mainWindowStart says.
+    void showAtStart();
 
     // The menu command of `controlName`, as a click: nothing when the item or
     // a menu above it is disabled. False when nothing ran.

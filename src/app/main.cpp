@@ -15,6 +15,6 @@ int main(int argc, char** argv) {
     qk::MainForm mainForm;
     // The start-up steps are the main window's load step: they run before it shows.
     mainForm.startUp();
-    mainForm.show();
+    mainForm.showAtStart();
     return app.exec();
 }

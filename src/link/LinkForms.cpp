@@ -8,9 +8,12 @@
 #include "link/Reply.h"
 #include "link/SerialPortTerminationForm.h"
 #include "widgets/Layout.h"
+#include "widgets/SharedProxyStyle.h"
 
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QProxyStyle>
+#include <QStyleOptionFrame>
 
 namespace qk {
 
@@ -46,12 +49,44 @@ QString ConsoleStatusCaption(int consoleId, const ReplyLine& line) {
            QStringLiteral("     Bootloader Version   ") + at(8);
 }
 
+namespace {
+
+// The entries stand open beneath the field, so the combo box is drawn as a
+// text field alone: no drop-down button, and the text reaches across the
+// whole field.
+class TextFieldComboStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        if (control != CC_ComboBox) return QProxyStyle::drawComplexControl(control, option, painter, widget);
+        QStyleOptionFrame field;
+        field.QStyleOption::operator=(*option);
+        field.lineWidth = pixelMetric(PM_DefaultFrameWidth, option, widget);
+        drawPrimitive(PE_PanelLineEdit, &field, painter, widget);
+    }
+
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                         const QWidget* widget) const override {
+        if (control == CC_ComboBox) {
+            if (part == SC_ComboBoxArrow) return {};
+            if (part == SC_ComboBoxEditField) {
+                const int frame = pixelMetric(PM_DefaultFrameWidth, option, widget);
+                return option->rect.adjusted(frame, frame, -frame, -frame);
+            }
+        }
+        return QProxyStyle::subControlRect(control, option, part, widget);
+    }
+};
+
+}  // namespace
+
 SimpleCombo::SimpleCombo(QWidget* parent) : QComboBox(parent), list_(new QListView(parent)) {
+    if (QStyle* style = widgets::sharedProxyStyle<TextFieldComboStyle>()) setStyle(style);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
-    // The entries stand open beneath the field: no drop-down button.
-    setStyleSheet(QStringLiteral("QComboBox::drop-down { width: 0px; border: none; }"));
 
     list_->setModel(model());
     list_->setSelectionMode(QAbstractItemView::SingleSelection);

@@ -209,8 +209,10 @@ void UtilityBusRoutingForm::cmdAllMouseUp() {
 // ---- read-back ----------------------------------------------------------------
 
 void UtilityBusRoutingForm::onReply(const ReplyLine& line) {
-    // Another command's line stops the chain where it is.
-    if (line.echo() != instance_.commandText()) return;
+    // A line of another command or of another bus (the late answer to another
+    // routing window on the line) is not this window's: it fills nothing and
+    // asks for nothing, and the window waits on for its own reply.
+    if (line.echo() != instance_.commandText() || line.field(5, 2) != instance_.busCodeText()) return;
     // Only an exact channel code selects a column; anything else is left alone.
     const int channel = channelForCode(line.field(7, 2));
     if (channel == 0) return;

@@ -4,6 +4,7 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
+#include "ListTextField.h"
 #include "WindowFixture.h"
 #include "link/ChangeConsoleIdForm.h"
 #include "link/ModuleVariables.h"
@@ -62,6 +63,11 @@ TEST_F(ChangeConsoleIdFormTest, LoadShowsTheCurrentIdAndTheNewIdListAndSendsNoth
     EXPECT_TRUE(form->link().portOpen());
     EXPECT_TRUE(fake.wire.entries().empty());
     EXPECT_TRUE(fake.pointerHistory.empty());
+}
+
+TEST_F(ChangeConsoleIdFormTest, TheListsTextFieldShowsNoButton) {
+    open(7);
+    EXPECT_TRUE(isBareTextField(form->list()));
 }
 
 TEST_F(ChangeConsoleIdFormTest, ChangeIdWithNoEntrySelectedDoesNothing) {

@@ -5,6 +5,7 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
+#include "ListTextField.h"
 #include "WindowFixture.h"
 #include "link/ConsoleSelectionForm.h"
 #include "link/ModuleVariables.h"
@@ -59,6 +60,8 @@ TEST_F(ConsoleSelectionFormTest, LoadFillsTheListOpensThePortAndSendsNothing) {
     EXPECT_TRUE(fake.pointerHistory.empty());
     EXPECT_TRUE(main.events.isEmpty());
 }
+
+TEST_F(ConsoleSelectionFormTest, TheListsTextFieldShowsNoButton) { EXPECT_TRUE(isBareTextField(form->list())); }
 
 TEST_F(ConsoleSelectionFormTest, SelectWithNoEntryChosenDoesNothing) {
     drive::click(form->selectButton());

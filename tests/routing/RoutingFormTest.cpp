@@ -311,6 +311,37 @@ TEST_F(RoutingWindow, LineWithoutBracketSelectsNothing) {
     EXPECT_EQ(fake.wire.frames(), Entries{str(request(3))});
 }
 
+// Bus 1's window opened first on the same line, then bus 2's: the console's
+// late answer to bus 1 reaches bus 2's window while it waits for channel 1.
+TEST_F(RoutingWindow, LateReplyOfAnotherBusFillsNothingAndAsksForNothing) {
+    QAction bus1Item;
+    UtilityBusRoutingForm bus1(*routingFormInstance(QStringLiteral("mnuUtil1Main")));
+    bus1.setOwnMenuItem(&bus1Item);
+    bus1.load();
+    open("mnuUtil2Main");
+    fake.wire.clear();
+
+    fake.port()->deliver("[010801010800\r");
+    EXPECT_TRUE(ticked(1).empty());
+    EXPECT_FALSE(form->columnRead(1));
+    EXPECT_FALSE(form->box(1, 0)->isEnabled());
+    EXPECT_TRUE(fake.hourglass());
+    click(form->box(1, 13));
+    EXPECT_TRUE(fake.wire.entries().empty());
+
+    // The window still waits for its own reply, and walks its channels once.
+    std::vector<std::string> requests;
+    for (int n = 1; n <= 24; ++n) {
+        fake.port()->deliver(reply(n, "0000"));
+        if (n < 24) requests.push_back(str(request(n + 1)));
+    }
+    EXPECT_EQ(fake.wire.frames(), requests);
+    fake.wire.clear();
+    click(form->box(1, 13));
+    EXPECT_EQ(fake.wire.entries(), (Entries{"pause 35", "[010802010040<CR>"}));
+    bus1.unload();
+}
+
 TEST_F(RoutingWindow, WordWithInvalidDigitsIsNotAppliedAndTheColumnTakesNoEdit) {
     for (const char* word : {"84a1", "84G1", "842", "8 21", ".421"}) {
         SCOPED_TRACE(word);

@@ -1,0 +1,93 @@
+// The main window's size and place at start: the rule against literal
+// screens, and the program's start on the screens of ThreeScreens.json (the
+// offscreen platform, given that file, has them).
+
+#include "FakePlatform.h"
+#include "app/AllForms.h"
+#include "app/MainForm.h"
+#include "forms/FormCatalog.h"
+#include "link/ModuleVariables.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using qk::mainWindowStart;
+
+namespace {
+
+constexpr QSize kDesign(1192, 880);
+
+}  // namespace
+
+TEST(MainWindowStart, DesignSizeWhereItFitsWithItsFrameElseMaximized) {
+    const struct {
+        const char* screen;
+        QMargins frame;
+        QRect available;
+        bool maximized;
+        QRect restored;
+    } table[] = {
+        {"1920x1080, panel below", {1, 20, 1, 5}, {0, 0, 1920, 1040}, false, {}},
+        {"exactly the design with the frame", {1, 20, 1, 5}, {0, 0, 1194, 905}, false, {}},
+        {"one row short", {1, 20, 1, 5}, {0, 0, 1194, 904}, true, {1, 20, 1192, 879}},
+        {"one column short", {1, 20, 1, 5}, {0, 0, 1193, 905}, true, {1, 20, 1191, 880}},
+        {"1366x768", {1, 20, 1, 5}, {0, 0, 1366, 768}, true, {1, 20, 1192, 743}},
+        {"1280x720, panel above", {8, 40, 8, 8}, {0, 27, 1280, 693}, true, {8, 67, 1192, 645}},
+        {"1024x1280, beside another", {8, 40, 8, 8}, {1920, 0, 1024, 1280}, true, {1928, 40, 1008, 880}},
+    };
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.screen);
+        const qk::MainWindowStart start = mainWindowStart(kDesign, row.frame, row.available);
+        EXPECT_EQ(start.maximized, row.maximized);
+        if (row.maximized) {
+            EXPECT_EQ(start.restored, row.restored);
+        }
+    }
+}
+
+// The program's start steps on each screen: a laptop's, a large laptop's at
+// 150 %, a desktop's. The window stands on its screen as it would stand on a
+// desktop's only screen: in the top left corner, until the start places it.
+TEST(MainWindowStart, TheProgramStartsWithinTheFreeAreaOfItsScreen) {
+    ASSERT_EQ(QGuiApplication::screens().size(), 3)
+        << "the offscreen platform needs ThreeScreens.json (see CMakeLists.txt)";
+    const struct {
+        const char* screen;
+        bool maximized;
+    } table[] = {{"laptop", true}, {"scaled", true}, {"desktop", false}};
+    fakes::FakePlatform fake;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.screen);
+        QScreen* screen = nullptr;
+        for (QScreen* s : QGuiApplication::screens())
+            if (s->name() == QLatin1String(row.screen)) screen = s;
+        ASSERT_TRUE(screen);
+        const QRect free = screen->availableGeometry();
+
+        qk::Module1::reset();
+        qk::registerAllForms();
+        auto main = std::make_unique<qk::MainForm>();
+        const QSize design = main->size();
+        ASSERT_EQ(design.width(), kDesign.width());
+        main->move(free.topLeft());
+        main->startUp();
+        main->showAtStart();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        EXPECT_EQ(main->screen(), screen);
+        EXPECT_EQ(main->isMaximized(), row.maximized);
+        EXPECT_TRUE(free.contains(main->frameGeometry()));
+        if (row.maximized) {
+            const QMargins frame = main->windowHandle()->frameMargins();
+            EXPECT_TRUE(free.contains(main->normalGeometry().marginsAdded(frame)));
+        } else {
+            EXPECT_EQ(main->size(), design);
+        }
+        main.reset();
+        for (const QString& item : qk::registeredMenuItems()) qk::registerForm(item, {});
+    }
+    qk::Module1::reset();
+}
