@@ -8,18 +8,27 @@
 #include "widgets/CloseWindowKey.h"
 #include "widgets/FocusInView.h"
 #include "widgets/MenuBarKey.h"
+#include "platform/BusySection.h"
+#include "platform/ModalGuard.h"
 #include "platform/Services.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWindow>
 #include <functional>
+#include <utility>
 
 namespace qk {
 
@@ -31,12 +40,43 @@ class FormFrame : public QMdiSubWindow {
 public:
     FormFrame(std::function<void(ChildForm*)> onClosing) : onClosing_(std::move(onClosing)) {
         setAttribute(Qt::WA_DeleteOnClose);
+        // The Close of the window menu is the command the toolkit binds to the
+        // platform's close keys.
+        const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+        for (QAction* action : systemMenu()->actions())
+            for (const QKeySequence& key : action->shortcuts())
+                if (closeKeys.contains(key)) closeCommand_ = action;
         // Ctrl+F4 is the main window's: it closes whichever window is active.
         widgets::leaveCloseWindowKey(this);
     }
 
+    QAction* closeCommand() const { return closeCommand_; }
+
+    // Whether `at` lies on the close box of the title bar: the style's hit
+    // test, given the title bar as the frame lays it out.
+    bool closeBoxAt(QPoint at) const {
+        QStyleOptionTitleBar bar;
+        bar.initFrom(this);
+        bar.subControls = QStyle::SC_All;
+        bar.titleBarFlags = windowFlags();
+        bar.titleBarState = windowState();
+        const int border = style()->styleHint(QStyle::SH_TitleBar_NoBorder, &bar, this) ? 0 : 4;
+        bar.rect = QRect(border, border, width() - 2 * border,
+                         style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, this));
+        return style()->hitTestComplexControl(QStyle::CC_TitleBar, &bar, at, this) ==
+               QStyle::SC_TitleBarCloseButton;
+    }
+
 protected:
     void closeEvent(QCloseEvent* event) override {
+        // Asked while a handler sends or pauses, the window closes once that
+        // handler has finished: a write sequence ends first, a read-back
+        // stops between two replies.
+        if (platform::BusySection::running()) {
+            event->ignore();
+            platform::ModalGuard::defer(this, kCloseLater, [this] { close(); });
+            return;
+        }
         if (auto* form = qobject_cast<ChildForm*>(widget())) onClosing_(form);
         QMdiSubWindow::closeEvent(event);
     }
@@ -54,6 +94,8 @@ protected:
     }
 
 private:
+    static constexpr int kCloseLater = 1;
+
     // The area's own refit, run as for a viewport that kept its size.
     void refitArea() {
         QMdiArea* area = mdiArea();
@@ -64,7 +106,24 @@ private:
     }
 
     std::function<void(ChildForm*)> onClosing_;
+    QPointer<QAction> closeCommand_;
 };
+
+// The widget that a press sent to `receiver` is for, and where on it: a window
+// of the windowing system passes it on to the widget under it.
+std::pair<QWidget*, QPoint> pressedWidget(QObject* receiver, const QMouseEvent* press) {
+    QPoint at = press->position().toPoint();
+    if (auto* widget = qobject_cast<QWidget*>(receiver)) return {widget, at};
+    auto* window = qobject_cast<QWindow*>(receiver);
+    if (!window) return {};
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top->windowHandle() != window) continue;
+        QWidget* child = top->childAt(at);
+        if (!child) return {top, at};
+        return {child, child->mapFrom(top, at)};
+    }
+    return {};
+}
 
 const char* const kEightSwitchWarning =
     "Changing switch selections will cancel all Main/Alt Eight Switch Routing Selections";
@@ -106,7 +165,9 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     setMainCaption(QString::fromLatin1(kDesignCaption));
     buildMenus();
     widgets::addMenuBarKey(this);
-    widgets::addCloseWindowKey(mdi_);
+    closeWindowKey_ = widgets::addCloseWindowKey(mdi_);
+    platform::BusySection::setCloseRequests(
+        this, [this](QObject* receiver, const QEvent* event) { return asksToClose(receiver, event); });
     // Design state: ConsoleMenus disabled, every other control enabled.
     setMenusEnabled(MenuSet::ConsoleMenus, false);
 
@@ -531,6 +592,47 @@ void MainForm::showAtStart() {
 void MainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     setAttribute(Qt::WA_KeyboardFocusChange);
+}
+
+// ---- closing a window ---------------------------------------------------------------
+
+bool MainForm::isCloseCommand(const QAction* action) const {
+    if (!action) return false;
+    for (QMdiSubWindow* window : mdi_->subWindowList())
+        if (auto* frame = dynamic_cast<FormFrame*>(window); frame && frame->closeCommand() == action) return true;
+    return false;
+}
+
+bool MainForm::asksToClose(QObject* receiver, const QEvent* event) const {
+    switch (event->type()) {
+        case QEvent::ShortcutOverride: {
+            const QKeySequence key(static_cast<const QKeyEvent*>(event)->keyCombination());
+            QList<QKeySequence> closeKeys = closeWindowKey_ ? closeWindowKey_->keys() : QList<QKeySequence>();
+            for (QMdiSubWindow* window : mdi_->subWindowList())
+                if (auto* frame = dynamic_cast<FormFrame*>(window); frame && frame->closeCommand())
+                    closeKeys += frame->closeCommand()->shortcuts();
+            return closeKeys.contains(key);
+        }
+        case QEvent::Shortcut:
+            return (closeWindowKey_ && receiver == closeWindowKey_) || isCloseCommand(qobject_cast<QAction*>(receiver));
+        case QEvent::MouseButtonPress: {
+            const auto* press = static_cast<const QMouseEvent*>(event);
+            if (press->button() != Qt::LeftButton) return false;
+            const auto [widget, at] = pressedWidget(receiver, press);
+            if (auto* frame = dynamic_cast<FormFrame*>(widget))
+                return frame->mdiArea() == mdi_ && frame->closeBoxAt(at);
+            if (auto* menu = qobject_cast<QMenu*>(widget)) return isCloseCommand(menu->actionAt(at));
+            return false;
+        }
+        case QEvent::KeyPress: {
+            // Return on the window menu's Close.
+            const int key = static_cast<const QKeyEvent*>(event)->key();
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            return menu && (key == Qt::Key_Return || key == Qt::Key_Enter) && isCloseCommand(menu->activeAction());
+        }
+        default:
+            return false;
+    }
 }
 
 // ---- end of the program --------------------------------------------------------

@@ -20,9 +20,11 @@
 #include <vector>
 
 class QAction;
+class QEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QShortcut;
 
 namespace qk {
 
@@ -173,8 +175,14 @@ private:
     void unloadWindow(int number, bool destroy);
     void onFrameClosing(ChildForm* form);
     void showBox(CommandBox box);
+    // Whether input taken while a handler sends or pauses asks to close a
+    // window (see BusySection): a close key, a window's close box, the Close
+    // of its window menu.
+    bool asksToClose(QObject* receiver, const QEvent* event) const;
+    bool isCloseCommand(const QAction* action) const;
 
     QMdiArea* mdi_;
+    QShortcut* closeWindowKey_ = nullptr;
     QString caption_;
     QHash<QString, QAction*> actions_;
     QHash<QString, QString> parentOf_;

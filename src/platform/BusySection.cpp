@@ -21,6 +21,12 @@ std::optional<std::chrono::steady_clock::time_point> g_pauseFrom;
 // Each held event is deferred on its own: work with the same owner and key
 // would be queued once only.
 int g_lastHeldKey = 0;
+QPointer<QObject> g_closeRequestsOwner;
+std::function<bool(QObject*, const QEvent*)> g_asksToClose;
+
+bool asksToClose(QObject* receiver, const QEvent* event) {
+    return g_closeRequestsOwner && g_asksToClose && g_asksToClose(receiver, event);
+}
 
 bool onGuiThread() {
     const QCoreApplication* app = QCoreApplication::instance();
@@ -64,18 +70,21 @@ protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         switch (event->type()) {
             case QEvent::MouseButtonPress:
+            case QEvent::KeyPress:
+            case QEvent::Shortcut:
+                return !asksToClose(receiver, event);
             case QEvent::MouseButtonDblClick:
             case QEvent::NonClientAreaMouseButtonPress:
             case QEvent::NonClientAreaMouseButtonDblClick:
-            case QEvent::KeyPress:
             case QEvent::InputMethod:
             case QEvent::Wheel:
-            case QEvent::Shortcut:
             case QEvent::ContextMenu:
                 return true;
             case QEvent::ShortcutOverride:
-                // Taken as the focus widget's own key, so no shortcut or menu
-                // acts on it; the key press that follows is dropped.
+                // A key that closes a window goes on to its shortcut. Any
+                // other is taken as the focus widget's own key, so no shortcut
+                // or menu acts on it; the key press that follows is dropped.
+                if (asksToClose(receiver, event)) return false;
                 event->accept();
                 return true;
             case QEvent::MouseButtonRelease:
@@ -142,6 +151,13 @@ BusySection::~BusySection() {
         takeQueuedInput();
     }
     --g_depth;
+}
+
+bool BusySection::running() { return g_depth > 0; }
+
+void BusySection::setCloseRequests(QObject* owner, std::function<bool(QObject*, const QEvent*)> asksToClose) {
+    g_closeRequestsOwner = owner;
+    g_asksToClose = std::move(asksToClose);
 }
 
 PauseCountsFromHere::PauseCountsFromHere() : outer_(g_pauseFrom) { g_pauseFrom = std::chrono::steady_clock::now(); }

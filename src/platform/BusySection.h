@@ -13,7 +13,10 @@
 // windowing system's queue at once, still under the guard: presses, double
 // clicks, key presses, wheel turns, shortcuts and context menu requests are
 // dropped, so that nothing done while the program was busy acts afterwards on
-// controls that are enabled again by then. Releases of mouse buttons and keys,
+// controls that are enabled again by then. A press, key press or shortcut
+// that asks to close a window (see setCloseRequests) is the exception: it is
+// handled there and then, and the close it asks for waits for the handler
+// (the window's close checks running()). Releases of mouse buttons and keys,
 // moves that drag with a button held, and the closing of a window are held
 // and delivered in the order they came once the handler has finished (as
 // ModalGuard's deferred work): the press that started the handler still gets
@@ -25,7 +28,11 @@
 #include "platform/ModalGuard.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
+
+class QEvent;
+class QObject;
 
 namespace platform {
 
@@ -43,6 +50,16 @@ public:
     // For a pause: the moment it counts from, when that is earlier than its
     // own start (see PauseCountsFromHere).
     std::optional<std::chrono::steady_clock::time_point> countsFrom() const { return countsFrom_; }
+
+    // True while one lasts, the taking of the queue at its end included. A
+    // window asked to close then closes once the handler has finished.
+    static bool running();
+    // Tells which of the presses, key presses, shortcuts and shortcut checks
+    // taken from the queue ask to close a window: `asksToClose` is given each
+    // with the object it is sent to (a window of the windowing system, then
+    // the widget it passes the event on to), for as long as `owner` lives.
+    static void setCloseRequests(QObject* owner,
+                                 std::function<bool(QObject* receiver, const QEvent* event)> asksToClose);
 
 private:
     ModalGuard guard_;

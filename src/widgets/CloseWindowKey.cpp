@@ -47,7 +47,7 @@ private:
 
 }  // namespace
 
-void addCloseWindowKey(QMdiArea* area) {
+QShortcut* addCloseWindowKey(QMdiArea* area) {
     auto* key = new QShortcut(kCloseWindow, area->window());
     key->setAutoRepeat(false);
     auto* watch = new RepeatWatch(key);
@@ -57,6 +57,7 @@ void addCloseWindowKey(QMdiArea* area) {
         QMdiSubWindow* active = area->activeSubWindow();
         if (active && active->isVisible()) active->close();
     });
+    return key;
 }
 
 void leaveCloseWindowKey(QMdiSubWindow* window) {

@@ -4,8 +4,9 @@
 // control that takes the focus).
 //
 // It is a shortcut of the main window: it acts only while that window is the
-// active one, and so not while a modal box is open over it; while a handler
-// sends or pauses it is dropped as every shortcut is (BusySection). Held down,
+// active one, and so not while a modal box is open over it; pressed while a
+// handler sends or pauses, it closes the window once that handler has
+// finished, as every request to close does (BusySection). Held down,
 // it closes one window, not the next that becomes active by auto-repeat: a
 // press counts as the key's repeat when the toolkit marks it so, or when it
 // comes with the timestamp of the key's last release.
@@ -16,11 +17,12 @@
 
 class QMdiArea;
 class QMdiSubWindow;
+class QShortcut;
 
 namespace widgets {
 
-// Gives the main window of `area` its Ctrl+F4.
-void addCloseWindowKey(QMdiArea* area);
+// Gives the main window of `area` its Ctrl+F4; returns that shortcut.
+QShortcut* addCloseWindowKey(QMdiArea* area);
 
 // Takes Ctrl+F4 off the close command of `window`, a window of the workspace.
 void leaveCloseWindowKey(QMdiSubWindow* window);

@@ -5,9 +5,7 @@
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
 #include "MainFormFixture.h"
-#include "QueuedInput.h"
 #include "ReadAnswers.h"
-#include "levels/FactoryPresetsForm.h"
 #include "levels/LevelStrip.h"
 #include "link/ComPortSelectionForm.h"
 #include "link/ConsoleSelectionForm.h"
@@ -25,8 +23,6 @@
 #include <functional>
 #include <string>
 #include <vector>
-
-using Entries = std::vector<std::string>;
 
 namespace {
 
@@ -212,26 +208,4 @@ TEST_F(CloseWindowKeyTest, CtrlF4HeldDownClosesOneWindow) {
     EXPECT_TRUE(windowsInSight().empty());
     EXPECT_EQ(selection(), nullptr);
     EXPECT_TRUE(itemEnabled(qk::kComPortMenuItem));
-}
-
-// Ctrl+F4 pressed while the factory presets sequence sends and pauses is
-// dropped: the window stays, and only a Ctrl+F4 pressed afterwards closes it.
-TEST_F(CloseWindowKeyTest, CtrlF4DuringASendIsDropped) {
-    auto* presets = openFromMenu<qk::FactoryPresetsForm>("mnuFactoryPresets");
-    ASSERT_TRUE(presets);
-    drive::click(presets->box(9));
-    fake.wire.clear();
-    fake.duringPause = [&](int) { queued::key(QApplication::focusWidget(), Qt::Key_F4, Qt::ControlModifier); };
-    drive::click(presets->proceedButton());
-    ASSERT_TRUE(queued::allHandled());
-    fake.duringPause = nullptr;
-    EXPECT_EQ(fake.wire.entries(), (Entries{"[050B00<CR>", "pause 35"}));
-    EXPECT_EQ(form("mnuFactoryPresets"), presets);
-    EXPECT_EQ(windowsInSight(), (std::vector<std::string>{"Return to Factory Presets"}));
-    EXPECT_FALSE(itemEnabled("mnuFactoryPresets"));
-
-    ctrlF4();
-    EXPECT_EQ(form("mnuFactoryPresets"), nullptr);
-    EXPECT_TRUE(windowsInSight().empty());
-    EXPECT_TRUE(itemEnabled("mnuFactoryPresets"));
 }
