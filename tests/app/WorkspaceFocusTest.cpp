@@ -5,6 +5,7 @@
 
 #include "FakePlatform.h"
 #include "MainFormFixture.h"
+#include "ReadAnswers.h"
 #include "levels/LevelStrip.h"
 
 #include <QApplication>
@@ -28,15 +29,11 @@ protected:
     qk::LevelStripForm* openPreFaderLevels(QSize size) {
         main->resize(main->size() + size - area()->size());
         if (!QTest::qWaitFor([&] { return area()->size() == size; })) return nullptr;
-        main->activateWindow();
-        if (!QTest::qWaitForWindowActive(main.get())) return nullptr;
+        activate();
+        if (HasFatalFailure()) return nullptr;
         auto* form = openFromMenu<qk::LevelStripForm>("mnuPreFaderLevel");
         if (!form) return nullptr;
-        for (int reply = 0; reply < 100 && !form->walkFinished(); ++reply) {
-            std::string request = fake.wire.frames().back();
-            request.resize(request.size() - 4);  // "<CR>"
-            fake.port()->deliver(QByteArray::fromStdString(request + "4000\r"));
-        }
+        answers::answerReads(fake, {{"02", "4000"}});
         const auto fitted = [](const QScrollBar* bar) { return bar->isVisible() == (bar->maximum() > bar->minimum()); };
         const bool settled = QTest::qWaitFor([&] { return fitted(vertical()) && fitted(horizontal()); });
         return form->walkFinished() && settled ? form : nullptr;
@@ -114,8 +111,7 @@ TEST_F(WorkspaceFocusTest, TabAndShiftTabBringEachControlIntoViewJustSoFar) {
     for (const auto& row : sizes) {
         SCOPED_TRACE(std::to_string(row.size.width()) + " x " + std::to_string(row.size.height()));
         // A main window made afresh.
-        TearDown();
-        SetUp();
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
         qk::LevelStripForm* form = openPreFaderLevels(row.size);
         ASSERT_TRUE(form);
         std::map<QWidget*, QRect> before;

@@ -2,6 +2,7 @@
 
 #include "FakePlatform.h"
 #include "MainFormFixture.h"
+#include "ReadAnswers.h"
 #include "WheelDrive.h"
 #include "levels/LevelStrip.h"
 
@@ -31,11 +32,7 @@ protected:
     // Answers every read request of the window's walk with `value`, then
     // forgets what went over the wire.
     void answerWalk(qk::LevelStripForm* form, const std::string& value) {
-        for (int reply = 0; reply < 100 && !form->walkFinished(); ++reply) {
-            std::string request = fake.wire.frames().back();
-            request.resize(request.size() - 4);  // "<CR>"
-            fake.port()->deliver(QByteArray::fromStdString(request + value + "\r"));
-        }
+        answers::answerReadsWith(fake, value);
         ASSERT_TRUE(form->walkFinished());
         fake.wire.clear();
     }
@@ -126,8 +123,7 @@ TEST_F(LevelWindowsMenuTest, TheWheelOverAFaderScrollsTheAreaAndMovesNoFader) {
 // No caret blinks in a window that stands idle: the window itself has the
 // focus when it opens, not a strip's text box.
 TEST_F(LevelWindowsMenuTest, AWindowOpensWithNoTextBoxFocused) {
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_NO_FATAL_FAILURE(activate());
     for (const auto& window : kLevelWindows) {
         SCOPED_TRACE(window.item);
         qk::LevelStripForm* form = openFromMenu<qk::LevelStripForm>(window.item);
@@ -149,8 +145,7 @@ TEST_F(LevelWindowsMenuTest, AWindowOpensWithNoTextBoxFocused) {
 
 // Tab and Shift+Tab move on from a strip's text box and type nothing into it.
 TEST_F(LevelWindowsMenuTest, TabAndShiftTabMoveOnFromATextBoxAndLeaveItsText) {
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_NO_FATAL_FAILURE(activate());
     for (const auto& window : kLevelWindows) {
         SCOPED_TRACE(window.item);
         qk::LevelStripForm* form = openFromMenu<qk::LevelStripForm>(window.item);
@@ -195,8 +190,7 @@ QImage look(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::For
 // start size and enlarged by "Tile" in a large main window; once the focus
 // moves on it looks, pixel for pixel, as it did before.
 TEST_F(LevelWindowsMenuTest, AFaderThatHoldsTheFocusShowsIt) {
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_NO_FATAL_FAILURE(activate());
     for (bool enlarged : {false, true}) {
         if (enlarged) main->resize(main->size() * 3 / 2);
         for (const auto& window : kLevelWindows) {
@@ -255,8 +249,7 @@ TEST_F(LevelWindowsMenuTest, ATextBoxThatHoldsTheFocusShowsIt) {
     QStyleHints* hints = QApplication::styleHints();
     const auto flash = qScopeGuard([hints, time = hints->cursorFlashTime()] { hints->setCursorFlashTime(time); });
     hints->setCursorFlashTime(100);
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_NO_FATAL_FAILURE(activate());
     for (bool enlarged : {false, true}) {
         if (enlarged) main->resize(main->size() * 3 / 2);
         for (const auto& window : kLevelWindows) {
