@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using ::testing::ElementsAre;
@@ -183,6 +184,20 @@ int rowsThatDiffer(const QImage& shown, const QImage& plain) {
     return rows;
 }
 
+// Of the ring of pixels `depth` in from the edges of `image`: how many are
+// `colour`, and how many there are.
+std::pair<int, int> highlightedInRing(const QImage& image, int depth, QRgb colour) {
+    const QRect ring = image.rect().adjusted(depth, depth, -depth, -depth);
+    int lit = 0, all = 0;
+    for (int y = ring.top(); y <= ring.bottom(); ++y)
+        for (int x = ring.left(); x <= ring.right(); ++x)
+            if (y == ring.top() || y == ring.bottom() || x == ring.left() || x == ring.right()) {
+                ++all;
+                lit += image.pixel(x, y) == colour;
+            }
+    return {lit, all};
+}
+
 QImage look(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // The tester's way there: a click into a strip's text box, then Tab to its
@@ -241,9 +256,10 @@ QImage settledOnScreen(QWidget* w) {
 
 // A strip's text box that holds the focus shows it steadily, whatever its
 // caret's blink shows: each look on the screen while it holds the focus, with
-// the caret drawn and without it, differs from the look without the focus,
-// and all round its sides. Once the focus moves on it looks, pixel for pixel,
-// as it did before; the fader under it too.
+// the caret drawn and without it, has the frame exactly on the edges of the
+// part in sight, the box's border and its viewport each drawing their piece
+// in line. Once the focus moves on it looks, pixel for pixel, as it did
+// before; the fader under it too.
 TEST_F(LevelWindowsMenuTest, ATextBoxThatHoldsTheFocusShowsIt) {
     // A quick blink, so that both of its looks come soon.
     QStyleHints* hints = QApplication::styleHints();
@@ -278,19 +294,17 @@ TEST_F(LevelWindowsMenuTest, ATextBoxThatHoldsTheFocusShowsIt) {
                 return looks.size() >= 2;
             };
             EXPECT_TRUE(QTest::qWaitFor(sawBlink, 5000));
-            // The mark goes all round the part in sight: along each of its sides,
-            // two pixels deep, every pixel row or column shows it.
-            const QTransform turn = QTransform().rotate(90);
+            // The mark is a frame round the part in sight: its two outer rings of
+            // pixels in the highlight colour all round, and none of the ring
+            // inside them.
+            const QRgb highlight = box->palette().color(QPalette::Highlight).rgb();
             for (const QImage& focused : looks) {
                 ASSERT_EQ(focused.size(), unfocused.size());
-                const int w = focused.width();
-                const int h = focused.height();
-                for (const QRect& side : {QRect(0, 0, 2, h), QRect(w - 2, 0, 2, h)})
-                    EXPECT_EQ(rowsThatDiffer(focused.copy(side), unfocused.copy(side)), h);
-                for (const QRect& side : {QRect(0, 0, w, 2), QRect(0, h - 2, w, 2)})
-                    EXPECT_EQ(rowsThatDiffer(focused.copy(side).transformed(turn),
-                                             unfocused.copy(side).transformed(turn)),
-                              w);
+                for (int depth : {0, 1, 2}) {
+                    SCOPED_TRACE(depth);
+                    const auto [lit, all] = highlightedInRing(focused, depth, highlight);
+                    EXPECT_EQ(lit, depth < 2 ? all : 0);
+                }
             }
 
             QTest::keyClick(box, Qt::Key_Tab);
