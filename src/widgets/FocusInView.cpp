@@ -6,33 +6,53 @@
 #include <QMdiSubWindow>
 #include <QScrollBar>
 
-namespace widgets {
-namespace {
+#include <algorithm>
 
-// How far the view moves along one axis to show the span [first, last] in
-// [seenFirst, seenLast]: nothing when the span is in view; when it fits, just
-// so far that it is; when it is longer than the view, so far that its first
-// end meets the view's.
-int shift(int first, int last, int seenFirst, int seenLast) {
-    if (first >= seenFirst && last <= seenLast) return 0;
-    if (last - first > seenLast - seenFirst || first < seenFirst) return first - seenFirst;
-    return last - seenLast;
+namespace widgets {
+
+int howFarToScroll(int first, int last, int seenFirst, int seenLast, int margin) {
+    const int room = (seenLast - seenFirst) - (last - first);
+    if (room < 0) return first - seenFirst;
+    margin = std::min(margin, room / 2);
+    if (first - margin < seenFirst) return first - margin - seenFirst;
+    if (last + margin > seenLast) return last + margin - seenLast;
+    return 0;
 }
 
+namespace {
+
+// The margin a scroll area of the toolkit shows round its focused control.
+constexpr int kMargin = 50;
+
 // Watches the focus arriving anywhere in the program: the focus event alone
-// tells whether a click brought it.
+// tells what brought it.
 class FocusInView : public QObject {
 public:
     explicit FocusInView(QMdiArea* area) : QObject(area), area_(area) { qApp->installEventFilter(this); }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn && watched->isWidgetType() &&
-            static_cast<QFocusEvent*>(event)->reason() != Qt::MouseFocusReason)
+            movedByKeyOrProgram(static_cast<QFocusEvent*>(event)->reason()))
             show(static_cast<QWidget*>(watched));
         return false;
     }
 
 private:
+    // The focus coming back from a menu (PopupFocusReason), the menu bar
+    // (MenuBarFocusReason) or another window (ActiveWindowFocusReason)
+    // returns to where it was, which the user may have scrolled away from.
+    static bool movedByKeyOrProgram(Qt::FocusReason reason) {
+        switch (reason) {
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+        case Qt::ShortcutFocusReason:
+        case Qt::OtherFocusReason:
+            return true;
+        default:
+            return false;
+        }
+    }
+
     // A control inside one of the area's windows, the window itself left out:
     // a window that holds the focus itself is shown where it stands.
     bool isControlOfAWindow(const QWidget* control) const {
@@ -48,8 +68,8 @@ private:
         QWidget* view = area_->viewport();
         const QRect at(control->mapTo(view, QPoint(0, 0)), control->size());
         const QRect seen = view->rect();
-        const int dx = shift(at.left(), at.right(), seen.left(), seen.right());
-        const int dy = shift(at.top(), at.bottom(), seen.top(), seen.bottom());
+        const int dx = howFarToScroll(at.left(), at.right(), seen.left(), seen.right(), kMargin);
+        const int dy = howFarToScroll(at.top(), at.bottom(), seen.top(), seen.bottom(), kMargin);
         // Moving a scroll bar on by n moves the windows back by n.
         if (dx != 0) area_->horizontalScrollBar()->setValue(area_->horizontalScrollBar()->value() + dx);
         if (dy != 0) area_->verticalScrollBar()->setValue(area_->verticalScrollBar()->value() + dy);

@@ -32,10 +32,8 @@ protected:
 
     void SetUp() override {
         MainFormFixture::SetUp();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        activate();
     }
-    QWindow* window() const { return main->windowHandle(); }
     void ctrlF4() { QTest::keyClick(window(), Qt::Key_F4, Qt::ControlModifier); }
     // F4 going down or up with Ctrl held, at `time` on the windowing system's
     // clock, `repeat` when the toolkit marks it as the key's auto-repeat.
@@ -114,8 +112,7 @@ TEST_F(CloseWindowKeyTest, CtrlF4ClosesTheActiveWindowAsItsCloseBoxDoes) {
              main = std::make_unique<qk::MainForm>();
              main->startUp();
              main->show();
-             main->activateWindow();
-             ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+             activate();
          },
          nullptr, false, true},
     };

@@ -20,6 +20,7 @@
 #include "forms/FormCatalog.h"
 #include "forms/MainWindowHooks.h"
 #include "platform/ModalGuard.h"
+#include "widgets/PressControl.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -446,7 +447,7 @@ TEST_F(ConsoleWindowRules, ReturnAndEnterPressEveryPushButtonThatTakesTheFocus) 
             if (!(button->focusPolicy() & Qt::TabFocus) || !button->isVisibleTo(form.get())) continue;
             // The ALL buttons of the routing windows are pressed by the space
             // bar alone, as the boxes are.
-            if (button->objectName().startsWith(QLatin1String("cmdCHALLM1_"))) continue;
+            if (dynamic_cast<widgets::PressButton*>(button)) continue;
             SCOPED_TRACE(button->text().toStdString());
             ++buttons;
             button->setFocus(Qt::TabFocusReason);
@@ -583,15 +584,13 @@ TEST_F(ConsoleWindowRulesInTheMainWindow, ARefusalOrALostPortLeavesNoConsoleWind
 // before any key has moved the focus: a button, an option button and a list.
 // A press of the right button gives the focus and does nothing else.
 TEST_F(ConsoleWindowRulesInTheMainWindow, AButtonOrListThatAClickGaveTheFocusShowsIt) {
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_NO_FATAL_FAILURE(activate());
     const struct {
         const char* menuItem;
         std::vector<const char*> controls;
     } windows[] = {{"mnuSelComPort", {"Option1_1", "Command1"}}, {"mnuMainAltSel", {"Combo1_0"}}};
     for (const auto& row : windows) {
-        ASSERT_TRUE(main->clickMenu(QString::fromLatin1(row.menuItem)));
-        qk::ChildForm* window = main->loadedForm(QString::fromLatin1(row.menuItem));
+        qk::ChildForm* window = openFromMenu<qk::ChildForm>(row.menuItem);
         ASSERT_TRUE(window);
         answerReads(fake);
         for (const char* name : row.controls) {

@@ -36,16 +36,9 @@ protected:
 
     void SetUp() override {
         MainFormFixture::SetUp();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        activate();
     }
-    QWindow* window() const { return main->windowHandle(); }
     void key(Qt::Key k) { QTest::keyClick(window(), k); }
-    // Tab until `control` holds the focus; false if it never does.
-    bool tabTo(QWidget* control) {
-        for (int i = 0; i < 20 && !control->hasFocus(); ++i) key(Qt::Key_Tab);
-        return control->hasFocus();
-    }
     qk::ConsoleSelectionForm* selection() const { return form<qk::ConsoleSelectionForm>("mnuSelectConsole"); }
 
     fakes::FakePlatform fake;

@@ -44,17 +44,11 @@ protected:
 
     // A main window made afresh, active, with console 5 identified.
     void restart() {
-        TearDown();
-        SetUp();
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
         fake.wire.clear();
         fake.boxes.clear();
         activate();
     }
-    void activate() {
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    }
-    QWindow* window() const { return main->windowHandle(); }
     void press(const Key& k) { QTest::keyClick(window(), k.key, k.modifiers); }
 
     qk::ConsoleSelectionForm* selection() const { return form<qk::ConsoleSelectionForm>("mnuSelectConsole"); }

@@ -59,12 +59,9 @@ protected:
     // A main window made afresh and active, with the window of `opening`
     // open and read; the wire and the boxes start empty.
     void restart(const Opening& opening) {
-        TearDown();
-        SetUp();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-        ASSERT_TRUE(main->clickMenu(QString::fromLatin1(opening.menuItem)));
-        form = main->loadedForm(QString::fromLatin1(opening.menuItem));
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+        ASSERT_NO_FATAL_FAILURE(activate());
+        form = openFromMenu<qk::ChildForm>(opening.menuItem);
         ASSERT_TRUE(form);
         answers::Payloads payloads = opening.payloads;
         payloads.insert(kPayloads.begin(), kPayloads.end());
@@ -73,7 +70,6 @@ protected:
         fake.boxes.clear();
     }
 
-    QWindow* window() const { return main->windowHandle(); }
     template <class Control = QAbstractButton>
     Control* control(const char* name) const {
         return form->findChild<Control*>(QString::fromLatin1(name));
@@ -292,18 +288,13 @@ TEST_F(SpaceBarTest, FactoryPresetsFromTheKeyboardKeepTheLockOfBoxSeven) {
     ASSERT_NO_FATAL_FAILURE(restart({"mnuFactoryPresets"}));
     auto* box7 = control("Check1_7");
     auto* box8 = control("Check1_8");
-    auto tabTo = [this](const char* name) {
-        for (int i = 0; i < 12 && QApplication::focusWidget() != control(name); ++i)
-            QTest::keyClick(window(), Qt::Key_Tab);
-        return QApplication::focusWidget() == control(name);
-    };
     auto reachedAfter = [this](QWidget* from) {
         EXPECT_EQ(QApplication::focusWidget(), from);
         QTest::keyClick(window(), Qt::Key_Tab);
         return QApplication::focusWidget()->objectName().toStdString();
     };
     form->setFocus();
-    ASSERT_TRUE(tabTo("Check1_8"));
+    ASSERT_TRUE(tabTo(box8));
     QTest::keyClick(window(), Qt::Key_Space);
     EXPECT_TRUE(box8->isChecked());
     EXPECT_TRUE(box7->isChecked());
@@ -319,7 +310,7 @@ TEST_F(SpaceBarTest, FactoryPresetsFromTheKeyboardKeepTheLockOfBoxSeven) {
     QTest::keyClick(window(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(QApplication::focusWidget()->objectName(), "Check1_7");
 
-    ASSERT_TRUE(tabTo("Check1_9"));
+    ASSERT_TRUE(tabTo(control("Check1_9")));
     QTest::keyClick(window(), Qt::Key_Space);
     EXPECT_EQ(reachedAfter(control("Check1_9")), "Command1");
     ASSERT_TRUE(fake.wire.entries().empty());

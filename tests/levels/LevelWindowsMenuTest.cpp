@@ -2,6 +2,7 @@
 
 #include "FakePlatform.h"
 #include "MainFormFixture.h"
+#include "ReadAnswers.h"
 #include "WheelDrive.h"
 #include "levels/LevelStrip.h"
 
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 using ::testing::ElementsAre;
@@ -31,11 +33,7 @@ protected:
     // Answers every read request of the window's walk with `value`, then
     // forgets what went over the wire.
     void answerWalk(qk::LevelStripForm* form, const std::string& value) {
-        for (int reply = 0; reply < 100 && !form->walkFinished(); ++reply) {
-            std::string request = fake.wire.frames().back();
-            request.resize(request.size() - 4);  // "<CR>"
-            fake.port()->deliver(QByteArray::fromStdString(request + value + "\r"));
-        }
+        answers::answerReadsWith(fake, value);
         ASSERT_TRUE(form->walkFinished());
         fake.wire.clear();
     }
@@ -126,8 +124,7 @@ TEST_F(LevelWindowsMenuTest, TheWheelOverAFaderScrollsTheAreaAndMovesNoFader) {
 // No caret blinks in a window that stands idle: the window itself has the
 // focus when it opens, not a strip's text box.
 TEST_F(LevelWindowsMenuTest, AWindowOpensWithNoTextBoxFocused) {
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_NO_FATAL_FAILURE(activate());
     for (const auto& window : kLevelWindows) {
         SCOPED_TRACE(window.item);
         qk::LevelStripForm* form = openFromMenu<qk::LevelStripForm>(window.item);
@@ -149,8 +146,7 @@ TEST_F(LevelWindowsMenuTest, AWindowOpensWithNoTextBoxFocused) {
 
 // Tab and Shift+Tab move on from a strip's text box and type nothing into it.
 TEST_F(LevelWindowsMenuTest, TabAndShiftTabMoveOnFromATextBoxAndLeaveItsText) {
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_NO_FATAL_FAILURE(activate());
     for (const auto& window : kLevelWindows) {
         SCOPED_TRACE(window.item);
         qk::LevelStripForm* form = openFromMenu<qk::LevelStripForm>(window.item);
@@ -188,6 +184,20 @@ int rowsThatDiffer(const QImage& shown, const QImage& plain) {
     return rows;
 }
 
+// Of the ring of pixels `depth` in from the edges of `image`: how many are
+// `colour`, and how many there are.
+std::pair<int, int> highlightedInRing(const QImage& image, int depth, QRgb colour) {
+    const QRect ring = image.rect().adjusted(depth, depth, -depth, -depth);
+    int lit = 0, all = 0;
+    for (int y = ring.top(); y <= ring.bottom(); ++y)
+        for (int x = ring.left(); x <= ring.right(); ++x)
+            if (y == ring.top() || y == ring.bottom() || x == ring.left() || x == ring.right()) {
+                ++all;
+                lit += image.pixel(x, y) == colour;
+            }
+    return {lit, all};
+}
+
 QImage look(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
 
 // The tester's way there: a click into a strip's text box, then Tab to its
@@ -195,8 +205,7 @@ QImage look(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::For
 // start size and enlarged by "Tile" in a large main window; once the focus
 // moves on it looks, pixel for pixel, as it did before.
 TEST_F(LevelWindowsMenuTest, AFaderThatHoldsTheFocusShowsIt) {
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_NO_FATAL_FAILURE(activate());
     for (bool enlarged : {false, true}) {
         if (enlarged) main->resize(main->size() * 3 / 2);
         for (const auto& window : kLevelWindows) {
@@ -247,16 +256,16 @@ QImage settledOnScreen(QWidget* w) {
 
 // A strip's text box that holds the focus shows it steadily, whatever its
 // caret's blink shows: each look on the screen while it holds the focus, with
-// the caret drawn and without it, differs from the look without the focus,
-// and all round its sides. Once the focus moves on it looks, pixel for pixel,
-// as it did before; the fader under it too.
+// the caret drawn and without it, has the frame exactly on the edges of the
+// part in sight, the box's border and its viewport each drawing their piece
+// in line. Once the focus moves on it looks, pixel for pixel, as it did
+// before; the fader under it too.
 TEST_F(LevelWindowsMenuTest, ATextBoxThatHoldsTheFocusShowsIt) {
     // A quick blink, so that both of its looks come soon.
     QStyleHints* hints = QApplication::styleHints();
     const auto flash = qScopeGuard([hints, time = hints->cursorFlashTime()] { hints->setCursorFlashTime(time); });
     hints->setCursorFlashTime(100);
-    main->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    ASSERT_NO_FATAL_FAILURE(activate());
     for (bool enlarged : {false, true}) {
         if (enlarged) main->resize(main->size() * 3 / 2);
         for (const auto& window : kLevelWindows) {
@@ -285,19 +294,17 @@ TEST_F(LevelWindowsMenuTest, ATextBoxThatHoldsTheFocusShowsIt) {
                 return looks.size() >= 2;
             };
             EXPECT_TRUE(QTest::qWaitFor(sawBlink, 5000));
-            // The mark goes all round the part in sight: along each of its sides,
-            // two pixels deep, every pixel row or column shows it.
-            const QTransform turn = QTransform().rotate(90);
+            // The mark is a frame round the part in sight: its two outer rings of
+            // pixels in the highlight colour all round, and none of the ring
+            // inside them.
+            const QRgb highlight = box->palette().color(QPalette::Highlight).rgb();
             for (const QImage& focused : looks) {
                 ASSERT_EQ(focused.size(), unfocused.size());
-                const int w = focused.width();
-                const int h = focused.height();
-                for (const QRect& side : {QRect(0, 0, 2, h), QRect(w - 2, 0, 2, h)})
-                    EXPECT_EQ(rowsThatDiffer(focused.copy(side), unfocused.copy(side)), h);
-                for (const QRect& side : {QRect(0, 0, w, 2), QRect(0, h - 2, w, 2)})
-                    EXPECT_EQ(rowsThatDiffer(focused.copy(side).transformed(turn),
-                                             unfocused.copy(side).transformed(turn)),
-                              w);
+                for (int depth : {0, 1, 2}) {
+                    SCOPED_TRACE(depth);
+                    const auto [lit, all] = highlightedInRing(focused, depth, highlight);
+                    EXPECT_EQ(lit, depth < 2 ? all : 0);
+                }
             }
 
             QTest::keyClick(box, Qt::Key_Tab);

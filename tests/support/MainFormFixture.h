@@ -6,6 +6,7 @@
 // ID set, the console menus enabled); given 0, as the program starts, with no
 // console chosen. Tests using it link qk_app.
 
+#include "RestartableTest.h"
 #include "app/AllForms.h"
 #include "app/MainForm.h"
 #include "forms/ChildForm.h"
@@ -13,11 +14,14 @@
 #include "forms/MainWindowHooks.h"
 #include "link/ModuleVariables.h"
 
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <memory>
 
-class MainFormFixture : public ::testing::Test {
+class MainFormFixture : public RestartableTest {
 protected:
     explicit MainFormFixture(int consoleId) : consoleId_(consoleId) {}
 
@@ -45,6 +49,20 @@ protected:
     Form* openFromMenu(const char* item) {
         if (!main->clickMenu(QString::fromLatin1(item))) return nullptr;
         return form<Form>(item);
+    }
+
+    // The main window made the active one, so that it takes the keyboard.
+    void activate() {
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+    }
+    // Keys sent here reach the control that has the focus, as the windowing
+    // system hands them over.
+    QWindow* window() const { return main->windowHandle(); }
+    // Tab until `control` holds the focus; false if it never does.
+    bool tabTo(const QWidget* control) {
+        for (int i = 0; i < 20 && !control->hasFocus(); ++i) QTest::keyClick(window(), Qt::Key_Tab);
+        return control->hasFocus();
     }
 
     std::unique_ptr<qk::MainForm> main;

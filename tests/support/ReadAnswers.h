@@ -22,21 +22,36 @@ inline QByteArray replyTo(const std::string& request, const std::string& payload
     return QByteArray::fromStdString(request.substr(0, request.size() - 4) + payload + "\r");
 }
 
-// Answers every request of the read-back, each as it goes out, until the
-// window asks for nothing more or for a command that `payloads` lacks.
-inline void answerReads(fakes::FakePlatform& fake, const Payloads& payloads) {
+// Answers every request of the read-back, each as it goes out, with the
+// payload that `payloadOf` gives for its command, until the window asks for
+// nothing more or for a command that it gives none for (null).
+template <class PayloadOf>
+void answerEach(fakes::FakePlatform& fake, PayloadOf payloadOf) {
     std::size_t answered = 0;
     for (int guard = 0; guard < 500; ++guard) {
         const std::vector<std::string> frames = fake.wire.frames();
         if (frames.size() == answered) return;
         answered = frames.size();
         const std::string& request = frames.back();
-        const auto payload = request.size() < 5 ? payloads.end() : payloads.find(request.substr(3, 2));
-        if (payload == payloads.end()) return;
-        const QByteArray reply = replyTo(request, payload->second);
+        const std::string* payload = request.size() < 5 ? nullptr : payloadOf(request.substr(3, 2));
+        if (!payload) return;
+        const QByteArray reply = replyTo(request, *payload);
         if (reply.isEmpty()) return;
         fake.port()->deliver(reply);
     }
+}
+
+// Each command answered with its payload in `payloads`.
+inline void answerReads(fakes::FakePlatform& fake, const Payloads& payloads) {
+    answerEach(fake, [&](const std::string& command) -> const std::string* {
+        const auto payload = payloads.find(command);
+        return payload == payloads.end() ? nullptr : &payload->second;
+    });
+}
+
+// Every command answered with `payload`.
+inline void answerReadsWith(fakes::FakePlatform& fake, const std::string& payload) {
+    answerEach(fake, [&](const std::string&) { return &payload; });
 }
 
 }  // namespace answers

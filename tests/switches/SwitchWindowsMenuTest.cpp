@@ -68,11 +68,10 @@ TEST_F(SwitchWindowsMenuTest, TheEightSwitchCommandWarnsWithNoWindowOpenThenOpen
     // Dragging its corner leaves it as it is.
     const QSize before = frame->size();
     const QPoint corner = frame->mapTo(main.get(), QPoint(frame->width() - 2, frame->height() - 2));
-    QWindow* window = main->windowHandle();
-    QTest::mousePress(window, Qt::LeftButton, {}, corner);
-    QTest::mouseMove(window, corner + QPoint(20, 15));
-    QTest::mouseMove(window, corner + QPoint(40, 30));
-    QTest::mouseRelease(window, Qt::LeftButton, {}, corner + QPoint(40, 30));
+    QTest::mousePress(window(), Qt::LeftButton, {}, corner);
+    QTest::mouseMove(window(), corner + QPoint(20, 15));
+    QTest::mouseMove(window(), corner + QPoint(40, 30));
+    QTest::mouseRelease(window(), Qt::LeftButton, {}, corner + QPoint(40, 30));
     EXPECT_EQ(frame->size(), before);
 
     fake.port()->deliver("[010A8103\r");

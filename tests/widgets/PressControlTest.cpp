@@ -4,6 +4,7 @@
 // it once, after the handler that cut it off. Keys go to the window as the
 // windowing system hands them over.
 
+#include "RestartableTest.h"
 #include "platform/ModalGuard.h"
 #include "widgets/PressControl.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-class PressControlTest : public ::testing::Test {
+class PressControlTest : public RestartableTest {
 protected:
     void SetUp() override {
         log.clear();
@@ -101,8 +102,7 @@ TEST_F(PressControlTest, ASpaceBarPressCutOffFromItsReleaseIsReleasedOnceAfterTh
     };
     for (const auto& ending : endings) {
         SCOPED_TRACE(ending.name);
-        TearDown();
-        SetUp();
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
         space(QEvent::KeyPress);
         ASSERT_TRUE(box->isDown());
         {
@@ -122,8 +122,7 @@ TEST_F(PressControlTest, ASpaceBarPressCutOffFromItsReleaseIsReleasedOnceAfterTh
     }
 
     // Two presses cut off within one handler get a release each.
-    TearDown();
-    SetUp();
+    ASSERT_NO_FATAL_FAILURE(startAfresh());
     {
         const platform::ModalGuard handler;
         for (int i = 0; i < 2; ++i) {
