@@ -1,10 +1,13 @@
 // The link through the real Qt serial port, with a pseudo-terminal standing in
 // for the console's line.
 
+#include "FakeMainWindow.h"
+#include "LinkFormDriver.h"
 #include "RecordedBoxes.h"
 #include "forms/ChildForm.h"
 #include "link/ConsoleFrame.h"
 #include "link/ConsoleLink.h"
+#include "link/ConsoleSelectionForm.h"
 #include "link/ModuleVariables.h"
 #include "platform/QtSerialControl.h"
 #include "platform/Services.h"
@@ -13,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QSocketNotifier>
 
@@ -290,6 +295,56 @@ TEST(SerialPtyTest, TextTakenInBeforeThePortsNotificationOfTheSameTurnIsNoLostPo
             EXPECT_TRUE(link.portOpen());
             EXPECT_TRUE(boxes.texts.isEmpty());
         }
+}
+
+// Another device on the line talks while "Console not found" is open: first
+// one byte to each of the port's reads, then a large backlog. Nothing of it
+// waits in the port, whose buffer would take a block for each read; after the
+// box one receive event takes it all, the window handles it as it handles any
+// buffer, and a console's answer after it is taken as its own line.
+TEST(SerialPtyTest, ALineThatTalksWhileABoxIsOpenWaitsInTheControlAndIsTakenInOneEventAfterIt) {
+    LinkOverPty pty;
+    ASSERT_TRUE(pty.far.ok());
+    FarEnd& far = pty.far;
+    fakes::FakeMainWindow main;
+    ConsoleSelectionForm form;
+    form.show();
+    form.load();
+    platform::SerialControl& control = form.link().port();
+    const QSerialPort* driverSide = control.findChild<QSerialPort*>();
+    ASSERT_NE(driverSide, nullptr);
+    QSignalSpy receiveEvents(&control, &platform::SerialControl::comm);
+
+    const std::string line = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+    std::string backlog;
+    while (backlog.size() < (1u << 20)) backlog += line;
+    const auto takenByThePort = [&] { return !far.waitingAtProgram(0) && driverSide->bytesAvailable() == 0; };
+    pty.boxes.whileOpen = [&](const QString&) {
+        for (const char c : line) {
+            far.write(std::string(1, c));
+            ASSERT_TRUE(waitFor(takenByThePort)) << "the port holds " << driverSide->bytesAvailable() << " bytes";
+        }
+        for (size_t at = 0; at < backlog.size(); at += 4096) {
+            far.write(backlog.substr(at, 4096));
+            ASSERT_TRUE(waitFor(takenByThePort)) << "the port holds " << driverSide->bytesAvailable() << " bytes";
+        }
+        EXPECT_EQ(receiveEvents.count(), 0);
+    };
+    drive::clickEntry(form.list(), 4);
+    drive::click(form.selectButton());
+    ASSERT_TRUE(waitFor([&] { return !pty.boxes.texts.isEmpty(); }));
+    EXPECT_EQ(pty.boxes.texts, QStringList{QString::fromLatin1(kConsoleNotFound)});
+
+    ASSERT_TRUE(settleUntil([&] { return receiveEvents.count() == 1; }));
+    EXPECT_EQ(receiveEvents.count(), 1);
+    EXPECT_TRUE(control.peek().isEmpty());
+    EXPECT_TRUE(form.selectButton()->isEnabled());
+    far.write("[05011234\r");
+    ASSERT_TRUE(waitFor([&] { return !form.isVisible(); }));
+    EXPECT_TRUE(main.caption.contains("Console Number 5 "));
+    std::string sent;
+    for (const auto& b : far.received()) sent += b.first;
+    EXPECT_EQ(sent, "[0501\r");
 }
 
 TEST(SerialPtyTest, APortThatDoesNotExistIsNotOpened) {
