@@ -3,6 +3,7 @@
 
 #include "FakeMainWindow.h"
 #include "LinkFormDriver.h"
+#include "RawPty.h"
 #include "RecordedBoxes.h"
 #include "forms/ChildForm.h"
 #include "link/ConsoleFrame.h"
@@ -25,9 +26,7 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
-#include <pty.h>
 #include <poll.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -40,33 +39,23 @@ namespace {
 class FarEnd {
 public:
     FarEnd() {
-        char name[256] = {};
-        if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
-        termios t{};
-        tcgetattr(slave_, &t);
-        cfmakeraw(&t);
-        tcsetattr(slave_, TCSANOW, &t);
-        path_ = name;
-        reader_ = std::thread([this] { read(); });
+        if (ok()) reader_ = std::thread([this] { read(); });
     }
-    ~FarEnd() {
-        hangUp();
-        if (slave_ >= 0) close(slave_);
-    }
+    ~FarEnd() { hangUp(); }
     // The far end goes away, as a device does when it is unplugged.
     void hangUp() {
         stop_ = true;
         if (reader_.joinable()) reader_.join();
-        if (master_ >= 0) close(master_);
-        master_ = -1;
+        if (pty_.master >= 0) close(pty_.master);
+        pty_.master = -1;
     }
-    bool ok() const { return !path_.empty(); }
-    const std::string& path() const { return path_; }
-    void write(const std::string& text) { (void)::write(master_, text.data(), text.size()); }
+    bool ok() const { return !pty_.path.empty(); }
+    const std::string& path() const { return pty_.path; }
+    void write(const std::string& text) { (void)::write(pty_.master, text.data(), text.size()); }
     // True once what the far end wrote waits at the program's end of the line,
     // unread (nothing is taken from it here).
     bool waitingAtProgram(int ms = 2000) {
-        pollfd p{slave_, POLLIN, 0};
+        pollfd p{pty_.slave, POLLIN, 0};
         return poll(&p, 1, ms) > 0 && (p.revents & POLLIN);
     }
     // Bytes received so far, each with the time it arrived.
@@ -78,19 +67,17 @@ public:
 private:
     void read() {
         while (!stop_) {
-            pollfd p{master_, POLLIN, 0};
+            pollfd p{pty_.master, POLLIN, 0};
             if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) continue;
             char buf[256];
-            const ssize_t n = ::read(master_, buf, sizeof buf);
+            const ssize_t n = ::read(pty_.master, buf, sizeof buf);
             if (n <= 0) continue;
             const auto now = Clock::now();
             std::lock_guard<std::mutex> lock(mutex_);
             for (ssize_t i = 0; i < n; ++i) received_.emplace_back(buf[i], now);
         }
     }
-    int master_ = -1;
-    int slave_ = -1;
-    std::string path_;
+    RawPty pty_;
     std::thread reader_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;

@@ -1,4 +1,5 @@
 #include "QueuedInput.h"
+#include "RawPty.h"
 #include "platform/BusySection.h"
 #include "platform/GuardedTimer.h"
 #include "platform/ModalGuard.h"
@@ -13,8 +14,6 @@
 #include <QWheelEvent>
 
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -182,21 +181,11 @@ TEST(BusySectionTest, InputQueuedWhileBusyIsDroppedOrHeldUntilTheHandlerHasFinis
 
 // A raw pseudo-terminal that "Com 4" names for the test's lifetime; the test
 // plays the console on its master side.
-struct Com4Pty {
+struct Com4Pty : RawPty {
     Com4Pty() {
-        char name[256] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) != 0) return;
-        termios t{};
-        tcgetattr(slave, &t);
-        cfmakeraw(&t);
-        tcsetattr(slave, TCSANOW, &t);
-        qputenv("QK_COM4", name);
+        if (master >= 0) qputenv("QK_COM4", path.c_str());
     }
-    ~Com4Pty() {
-        qunsetenv("QK_COM4");
-        if (master >= 0) close(master);
-        if (slave >= 0) close(slave);
-    }
+    ~Com4Pty() { qunsetenv("QK_COM4"); }
     // Opens `port` on "Com 4" as a console window does.
     static bool open(QtSerialControl& port) {
         port.setCommPort(4);
@@ -204,7 +193,6 @@ struct Com4Pty {
         port.setRThreshold(1);
         return port.portOpen() && port.setSettings(QStringLiteral("9600,N,8,1"));
     }
-    int master = -1, slave = -1;
 };
 
 TEST(SerialControlTest, NoReceiveEventRunsWhileAFrameIsBeingWritten) {
