@@ -2,10 +2,10 @@
 
 #include "platform/ModalGuard.h"
 
-#include <QMetaObject>
-#include <QPointer>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <utility>
 
 namespace platform {
 
@@ -37,7 +37,10 @@ QString devicePathForComPort(int port) {
 }
 
 QtSerialControl::QtSerialControl() {
-    connect(&port_, &QSerialPort::readyRead, this, &QtSerialControl::onReadyRead);
+    // Queued: the port raises no readyRead for what it reads while its own
+    // readyRead runs, so a box opened by a receive handler run from there
+    // would hear of nothing the line sends while it is open.
+    connect(&port_, &QSerialPort::readyRead, this, &QtSerialControl::onReadyRead, Qt::QueuedConnection);
     connect(&port_, &QSerialPort::errorOccurred, this, &QtSerialControl::onError);
 }
 
@@ -49,6 +52,7 @@ QtSerialControl::~QtSerialControl() {
 void QtSerialControl::setPortOpen(bool open) {
     if (!open) {
         if (port_.isOpen()) port_.close();
+        held_.clear();
         return;
     }
     if (port_.isOpen()) return;
@@ -89,7 +93,8 @@ void QtSerialControl::output(const QByteArray& frame) {
 
 QByteArray QtSerialControl::input() {
     if (!port_.isOpen()) return {};
-    return port_.readAll();
+    takeFromPort();
+    return std::exchange(held_, {});
 }
 
 QByteArray QtSerialControl::peek() {
@@ -101,11 +106,16 @@ QByteArray QtSerialControl::peek() {
         ModalGuard reading;
         port_.waitForReadyRead(0);
     }
-    if (!port_.isOpen()) return {};
-    return port_.peek(port_.bytesAvailable());
+    takeFromPort();
+    return held_;
+}
+
+void QtSerialControl::takeFromPort() {
+    if (port_.isOpen() && port_.bytesAvailable() > 0) held_ += port_.readAll();
 }
 
 void QtSerialControl::onReadyRead() {
+    takeFromPort();
     if (ModalGuard::active()) {
         ModalGuard::defer(this, 0, [this] { raiseComm(); });
         return;
@@ -114,15 +124,9 @@ void QtSerialControl::onReadyRead() {
 }
 
 void QtSerialControl::raiseComm() {
-    if (rThreshold_ <= 0 || !port_.isOpen() || port_.bytesAvailable() <= 0) return;
-    QPointer<QtSerialControl> self(this);
+    takeFromPort();
+    if (rThreshold_ <= 0 || !port_.isOpen() || held_.isEmpty()) return;
     emit comm();
-    // The handler may have let the event loop run (a pause takes the user's
-    // queued input, a box has its own loop), and the port may have read more
-    // then; when the handler ran inside readyRead, no readyRead comes for that
-    // text. It gets its own receive event after the handler.
-    if (self && port_.isOpen() && port_.bytesAvailable() > 0)
-        QMetaObject::invokeMethod(this, &QtSerialControl::onReadyRead, Qt::QueuedConnection);
 }
 
 void QtSerialControl::onError(QSerialPort::SerialPortError error) {
@@ -150,6 +154,7 @@ void QtSerialControl::onError(QSerialPort::SerialPortError error) {
         return;
     }
     port_.close();
+    held_.clear();
     if (ModalGuard::active()) {
         ModalGuard::defer(this, 1, [this] { emit portLost(); });
         return;

@@ -27,6 +27,8 @@ public:
 
 private:
     void onReadyRead();
+    // Moves what the port has read into held_.
+    void takeFromPort();
     void onError(QSerialPort::SerialPortError error);
     // Whether the device behind the open port is gone: what it holds is taken
     // in, and the read after the last of it fails again.
@@ -36,6 +38,11 @@ private:
     // A child of the control, so that what the port owns (its read
     // notification) is among the control's children.
     QSerialPort port_{this};
+    // What has come and waits for input(). The port's own buffer takes a
+    // block of its own for every read that finds only a byte or two, and
+    // keeps them all until they are read: a line that talks while no receive
+    // event may run (a box is open) would cost a block for each byte.
+    QByteArray held_;
     bool confirming_ = false;
     bool failedAgain_ = false;
     int commPort_ = 1;

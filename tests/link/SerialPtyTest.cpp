@@ -1,10 +1,14 @@
 // The link through the real Qt serial port, with a pseudo-terminal standing in
 // for the console's line.
 
+#include "FakeMainWindow.h"
+#include "LinkFormDriver.h"
+#include "RawPty.h"
 #include "RecordedBoxes.h"
 #include "forms/ChildForm.h"
 #include "link/ConsoleFrame.h"
 #include "link/ConsoleLink.h"
+#include "link/ConsoleSelectionForm.h"
 #include "link/ModuleVariables.h"
 #include "platform/QtSerialControl.h"
 #include "platform/Services.h"
@@ -13,6 +17,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QSocketNotifier>
 
@@ -20,9 +26,7 @@
 #include <cerrno>
 #include <chrono>
 #include <mutex>
-#include <pty.h>
 #include <poll.h>
-#include <termios.h>
 #include <thread>
 #include <unistd.h>
 
@@ -35,33 +39,23 @@ namespace {
 class FarEnd {
 public:
     FarEnd() {
-        char name[256] = {};
-        if (openpty(&master_, &slave_, name, nullptr, nullptr) != 0) return;
-        termios t{};
-        tcgetattr(slave_, &t);
-        cfmakeraw(&t);
-        tcsetattr(slave_, TCSANOW, &t);
-        path_ = name;
-        reader_ = std::thread([this] { read(); });
+        if (ok()) reader_ = std::thread([this] { read(); });
     }
-    ~FarEnd() {
-        hangUp();
-        if (slave_ >= 0) close(slave_);
-    }
+    ~FarEnd() { hangUp(); }
     // The far end goes away, as a device does when it is unplugged.
     void hangUp() {
         stop_ = true;
         if (reader_.joinable()) reader_.join();
-        if (master_ >= 0) close(master_);
-        master_ = -1;
+        if (pty_.master >= 0) close(pty_.master);
+        pty_.master = -1;
     }
-    bool ok() const { return !path_.empty(); }
-    const std::string& path() const { return path_; }
-    void write(const std::string& text) { (void)::write(master_, text.data(), text.size()); }
+    bool ok() const { return !pty_.path.empty(); }
+    const std::string& path() const { return pty_.path; }
+    void write(const std::string& text) { (void)::write(pty_.master, text.data(), text.size()); }
     // True once what the far end wrote waits at the program's end of the line,
     // unread (nothing is taken from it here).
     bool waitingAtProgram(int ms = 2000) {
-        pollfd p{slave_, POLLIN, 0};
+        pollfd p{pty_.slave, POLLIN, 0};
         return poll(&p, 1, ms) > 0 && (p.revents & POLLIN);
     }
     // Bytes received so far, each with the time it arrived.
@@ -73,19 +67,17 @@ public:
 private:
     void read() {
         while (!stop_) {
-            pollfd p{master_, POLLIN, 0};
+            pollfd p{pty_.master, POLLIN, 0};
             if (poll(&p, 1, 10) <= 0 || !(p.revents & POLLIN)) continue;
             char buf[256];
-            const ssize_t n = ::read(master_, buf, sizeof buf);
+            const ssize_t n = ::read(pty_.master, buf, sizeof buf);
             if (n <= 0) continue;
             const auto now = Clock::now();
             std::lock_guard<std::mutex> lock(mutex_);
             for (ssize_t i = 0; i < n; ++i) received_.emplace_back(buf[i], now);
         }
     }
-    int master_ = -1;
-    int slave_ = -1;
-    std::string path_;
+    RawPty pty_;
     std::thread reader_;
     std::atomic<bool> stop_{false};
     std::mutex mutex_;
@@ -290,6 +282,56 @@ TEST(SerialPtyTest, TextTakenInBeforeThePortsNotificationOfTheSameTurnIsNoLostPo
             EXPECT_TRUE(link.portOpen());
             EXPECT_TRUE(boxes.texts.isEmpty());
         }
+}
+
+// Another device on the line talks while "Console not found" is open: first
+// one byte to each of the port's reads, then a large backlog. Nothing of it
+// waits in the port, whose buffer would take a block for each read; after the
+// box one receive event takes it all, the window handles it as it handles any
+// buffer, and a console's answer after it is taken as its own line.
+TEST(SerialPtyTest, ALineThatTalksWhileABoxIsOpenWaitsInTheControlAndIsTakenInOneEventAfterIt) {
+    LinkOverPty pty;
+    ASSERT_TRUE(pty.far.ok());
+    FarEnd& far = pty.far;
+    fakes::FakeMainWindow main;
+    ConsoleSelectionForm form;
+    form.show();
+    form.load();
+    platform::SerialControl& control = form.link().port();
+    const QSerialPort* driverSide = control.findChild<QSerialPort*>();
+    ASSERT_NE(driverSide, nullptr);
+    QSignalSpy receiveEvents(&control, &platform::SerialControl::comm);
+
+    const std::string line = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+    std::string backlog;
+    while (backlog.size() < (1u << 20)) backlog += line;
+    const auto takenByThePort = [&] { return !far.waitingAtProgram(0) && driverSide->bytesAvailable() == 0; };
+    pty.boxes.whileOpen = [&](const QString&) {
+        for (const char c : line) {
+            far.write(std::string(1, c));
+            ASSERT_TRUE(waitFor(takenByThePort)) << "the port holds " << driverSide->bytesAvailable() << " bytes";
+        }
+        for (size_t at = 0; at < backlog.size(); at += 4096) {
+            far.write(backlog.substr(at, 4096));
+            ASSERT_TRUE(waitFor(takenByThePort)) << "the port holds " << driverSide->bytesAvailable() << " bytes";
+        }
+        EXPECT_EQ(receiveEvents.count(), 0);
+    };
+    drive::clickEntry(form.list(), 4);
+    drive::click(form.selectButton());
+    ASSERT_TRUE(waitFor([&] { return !pty.boxes.texts.isEmpty(); }));
+    EXPECT_EQ(pty.boxes.texts, QStringList{QString::fromLatin1(kConsoleNotFound)});
+
+    ASSERT_TRUE(settleUntil([&] { return receiveEvents.count() == 1; }));
+    EXPECT_EQ(receiveEvents.count(), 1);
+    EXPECT_TRUE(control.peek().isEmpty());
+    EXPECT_TRUE(form.selectButton()->isEnabled());
+    far.write("[05011234\r");
+    ASSERT_TRUE(waitFor([&] { return !form.isVisible(); }));
+    EXPECT_TRUE(main.caption.contains("Console Number 5 "));
+    std::string sent;
+    for (const auto& b : far.received()) sent += b.first;
+    EXPECT_EQ(sent, "[0501\r");
 }
 
 TEST(SerialPtyTest, APortThatDoesNotExistIsNotOpened) {

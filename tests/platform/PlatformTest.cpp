@@ -1,4 +1,5 @@
 #include "QueuedInput.h"
+#include "RawPty.h"
 #include "platform/BusySection.h"
 #include "platform/GuardedTimer.h"
 #include "platform/ModalGuard.h"
@@ -8,11 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSerialPort>
 #include <QTest>
 #include <QWheelEvent>
 
-#include <pty.h>
-#include <termios.h>
+#include <poll.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -180,21 +181,11 @@ TEST(BusySectionTest, InputQueuedWhileBusyIsDroppedOrHeldUntilTheHandlerHasFinis
 
 // A raw pseudo-terminal that "Com 4" names for the test's lifetime; the test
 // plays the console on its master side.
-struct Com4Pty {
+struct Com4Pty : RawPty {
     Com4Pty() {
-        char name[256] = {};
-        if (openpty(&master, &slave, name, nullptr, nullptr) != 0) return;
-        termios t{};
-        tcgetattr(slave, &t);
-        cfmakeraw(&t);
-        tcsetattr(slave, TCSANOW, &t);
-        qputenv("QK_COM4", name);
+        if (master >= 0) qputenv("QK_COM4", path.c_str());
     }
-    ~Com4Pty() {
-        qunsetenv("QK_COM4");
-        if (master >= 0) close(master);
-        if (slave >= 0) close(slave);
-    }
+    ~Com4Pty() { qunsetenv("QK_COM4"); }
     // Opens `port` on "Com 4" as a console window does.
     static bool open(QtSerialControl& port) {
         port.setCommPort(4);
@@ -202,7 +193,6 @@ struct Com4Pty {
         port.setRThreshold(1);
         return port.portOpen() && port.setSettings(QStringLiteral("9600,N,8,1"));
     }
-    int master = -1, slave = -1;
 };
 
 TEST(SerialControlTest, NoReceiveEventRunsWhileAFrameIsBeingWritten) {
@@ -268,6 +258,48 @@ TEST(SerialControlTest, PeekShowsWhatTheHeldBackReceiveEventWillTakeAndLeavesIt)
     ASSERT_TRUE(QTest::qWaitFor([&] { return events == 1; }, 3000));
     EXPECT_EQ(port.input(), "[05NAK\r");
     EXPECT_TRUE(port.peek().isEmpty());
+}
+
+// Another device on the line, one byte to each of the port's reads, while
+// no receive event may run: under a box opened from the event loop, and under
+// one that the receive handler opens. Each byte waits in the control, none in
+// the port (whose buffer would take a block of its own for each), and the
+// receive event after the box takes them all.
+TEST(SerialControlTest, TextThatComesUnderABoxWaitsInTheControlAndNotInThePort) {
+    for (const bool boxFromReceiveHandler : {false, true}) {
+        SCOPED_TRACE(boxFromReceiveHandler ? "box from the receive handler" : "box from the event loop");
+        Com4Pty pty;
+        ASSERT_GE(pty.master, 0);
+        QtSerialControl port;
+        ASSERT_TRUE(Com4Pty::open(port));
+        const QSerialPort* driverSide = port.findChild<QSerialPort*>();
+        ASSERT_NE(driverSide, nullptr);
+        const QByteArray talk = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47\r\n";
+        const auto underBox = [&] {
+            ModalGuard box;
+            for (const char c : talk) {
+                ASSERT_EQ(::write(pty.master, &c, 1), 1);
+                // Read by the port (nothing left at our end of the line), and
+                // whatever that read raised has run.
+                ASSERT_TRUE(QTest::qWaitFor([&] {
+                    pollfd p{pty.slave, POLLIN, 0};
+                    return poll(&p, 1, 0) == 0 && driverSide->bytesAvailable() == 0;
+                }, 2000)) << "the port holds " << driverSide->bytesAvailable() << " bytes";
+            }
+        };
+        QList<QByteArray> events;
+        QObject::connect(&port, &SerialControl::comm, [&] {
+            events << port.input();
+            if (boxFromReceiveHandler && events.size() == 1) underBox();
+        });
+        if (boxFromReceiveHandler)
+            ASSERT_EQ(::write(pty.master, "[", 1), 1);
+        else
+            underBox();
+        const QList<QByteArray> expected = boxFromReceiveHandler ? QList<QByteArray>{"[", talk} : QList<QByteArray>{talk};
+        EXPECT_TRUE(QTest::qWaitFor([&] { return events.size() == expected.size(); }, 3000));
+        EXPECT_EQ(events, expected);
+    }
 }
 
 TEST(BusyPointerTest, OneRestoreEndsTheHourglass) {
