@@ -57,7 +57,10 @@ void QtSerialControl::setPortOpen(bool open) {
     }
     if (port_.isOpen()) return;
     port_.setPortName(devicePathForComPort(commPort_));
-    port_.open(QIODevice::ReadWrite);
+    // What the device sent before the port was ours answers no request of
+    // this window (the reply to the last request of a window just closed, say):
+    // the window starts with nothing waiting, as a port opened afresh has.
+    if (port_.open(QIODevice::ReadWrite)) port_.clear(QSerialPort::Input);
 }
 
 bool QtSerialControl::setSettings(const QString& settings) {

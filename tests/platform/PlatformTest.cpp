@@ -195,6 +195,21 @@ struct Com4Pty : RawPty {
     }
 };
 
+// The reply to a request of a window closed just before stays in the line's
+// buffer; the window that opens the port next asked for none of it.
+TEST(SerialControlTest, WhatCameBeforeThePortWasOpenedIsNotTaken) {
+    Com4Pty pty;
+    ASSERT_GE(pty.master, 0);
+    ASSERT_EQ(::write(pty.master, "[0502150800\r", 12), 12);
+    QtSerialControl port;
+    ASSERT_TRUE(Com4Pty::open(port));
+    QByteArray received;
+    QObject::connect(&port, &SerialControl::comm, [&] { received += port.input(); });
+    ASSERT_EQ(::write(pty.master, "[0502010000\r", 12), 12);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.endsWith("\r"); }, 3000));
+    EXPECT_EQ(received, "[0502010000\r");
+}
+
 TEST(SerialControlTest, NoReceiveEventRunsWhileAFrameIsBeingWritten) {
     // A line whose far end reads nothing: a long enough frame fills it, and
     // the control has to wait for it to drain while an answer is waiting.
