@@ -46,8 +46,9 @@ public:
         for (QAction* action : systemMenu()->actions())
             for (const QKeySequence& key : action->shortcuts())
                 if (closeKeys.contains(key)) closeCommand_ = action;
-        // Ctrl+F4 is the main window's: it closes whichever window is active.
-        widgets::leaveCloseWindowKey(this);
+        // The keys that close a window are the main window's: they close
+        // whichever window is active.
+        widgets::takeCloseWindowKeysOff(this);
     }
 
     QAction* closeCommand() const { return closeCommand_; }
@@ -165,7 +166,7 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     setMainCaption(QString::fromLatin1(kDesignCaption));
     buildMenus();
     widgets::addMenuBarKey(this);
-    closeWindowKey_ = widgets::addCloseWindowKey(mdi_);
+    closeWindowKey_ = widgets::addCloseWindowKeys(mdi_);
     platform::BusySection::setCloseRequests(
         this, [this](QObject* receiver, const QEvent* event) { return asksToClose(receiver, event); });
     // Design state: ConsoleMenus disabled, every other control enabled.

@@ -4,6 +4,7 @@
 #include <QMetaObject>
 
 #include <deque>
+#include <optional>
 
 namespace platform {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 struct Deferred {
     QPointer<QObject> owner;
     const QObject* ownerKey;
-    int key;
+    std::optional<int> key;  // none: never one of a kind
     std::function<void()> work;
 };
 
@@ -53,6 +54,11 @@ void ModalGuard::defer(QObject* owner, int key, std::function<void()> work) {
     for (const Deferred& d : g_deferred)
         if (d.ownerKey == owner && d.key == key && d.owner) waiting = true;
     if (!waiting) g_deferred.push_back({owner, owner, key, std::move(work)});
+    postRun();
+}
+
+void ModalGuard::defer(QObject* owner, std::function<void()> work) {
+    g_deferred.push_back({owner, owner, std::nullopt, std::move(work)});
     postRun();
 }
 

@@ -26,6 +26,8 @@ public:
     // deferred before it has run, unless `owner` is gone by then. Work
     // already waiting with the same owner and key is not queued twice.
     static void defer(QObject* owner, int key, std::function<void()> work);
+    // The same, queued every time it is asked for.
+    static void defer(QObject* owner, std::function<void()> work);
 };
 
 }  // namespace platform

@@ -1,19 +1,16 @@
 #pragma once
-// Ctrl+F4 closes the active window of a main window's workspace, as its close
-// box does, whatever holds the focus in it (nothing, in a window without a
-// control that takes the focus).
+// Ctrl+F4, and Ctrl+W as on the Linux desktop, close the active window of a
+// main window's workspace, as its close box does, whatever holds the focus in
+// it (nothing, in a window without a control that takes the focus).
 //
-// It is a shortcut of the main window: it acts only while that window is the
-// active one, and so not while a modal box is open over it; pressed while a
-// handler sends or pauses, it closes the window once that handler has
-// finished, as every request to close does (BusySection). Held down,
-// it closes one window, not the next that becomes active by auto-repeat: a
-// press counts as the key's repeat when the toolkit marks it so, or when it
-// comes with the timestamp of the key's last release.
+// They are shortcuts of the main window: they act only while that window is
+// the active one, and so not while a modal box is open over it; pressed while
+// a handler sends or pauses, they close the window once that handler has
+// finished, as every request to close does (BusySection). Held down, either
+// closes one window, not the next that becomes active (see HeldKey).
 //
 // A window of the workspace has its own close command, which some platforms
-// give Ctrl+F4 as well; the key would then be claimed twice and do nothing.
-// Each window therefore leaves the key to the main window.
+// give these keys as well; a key would then be claimed twice and do nothing.
 
 class QMdiArea;
 class QMdiSubWindow;
@@ -21,10 +18,12 @@ class QShortcut;
 
 namespace widgets {
 
-// Gives the main window of `area` its Ctrl+F4; returns that shortcut.
-QShortcut* addCloseWindowKey(QMdiArea* area);
+// Gives the main window of `area` its keys that close the active window;
+// returns their shortcut.
+QShortcut* addCloseWindowKeys(QMdiArea* area);
 
-// Takes Ctrl+F4 off the close command of `window`, a window of the workspace.
-void leaveCloseWindowKey(QMdiSubWindow* window);
+// Takes those keys off the close command of `window`, a window of the
+// workspace, leaving them to the main window.
+void takeCloseWindowKeysOff(QMdiSubWindow* window);
 
 }  // namespace widgets

@@ -1,5 +1,6 @@
 #include "widgets/MenuBarKey.h"
 
+#include "widgets/HeldKey.h"
 #include "widgets/SharedProxyStyle.h"
 
 #include <QCoreApplication>
@@ -7,7 +8,6 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QProxyStyle>
-#include <QShortcut>
 #include <QStyleOptionMenuItem>
 
 namespace widgets {
@@ -38,10 +38,8 @@ public:
 
 void addMenuBarKey(QMainWindow* window) {
     if (QStyle* style = sharedProxyStyle<KeyboardModeStyle>()) window->menuBar()->setStyle(style);
-    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), window);
     // Held down, it toggles the mode once, as Alt does.
-    f10->setAutoRepeat(false);
-    QObject::connect(f10, &QShortcut::activated, window, [window] {
+    heldKey::shortcut({QKeySequence(Qt::Key_F10)}, window, [window] {
         // The menu bar watches its window for Alt: the shortcut check of its
         // press, with Alt as the only modifier, then its release. A key event
         // of Alt reports Alt among its modifiers by itself: it is made with none.

@@ -33,21 +33,22 @@
 // style draws it. The space bar acts as a left click, and no other key
 // presses the control: Return and Enter go on to the window, as does the
 // select key, for which the toolkit's control would go down. A key held down
-// repeats nothing: its repeated presses and releases are ignored, also on a
-// control that the focus moved to while the key was held. A space bar press
-// dropped while the program was busy (see BusySection) was never taken, so its
-// release, delivered after the handler, does nothing. Other keys act as on
-// the toolkit's control: the arrows move the focus, and Escape lets a held
-// press up, so that the key's release runs `onRelease` without a click.
+// repeats nothing (see HeldKey): its repeated presses and releases are
+// ignored, also on a control that the focus moved to while the key was held.
+// A space bar press dropped while the program was busy (see BusySection) was
+// never taken, so its release, delivered after the handler, does nothing.
+// Other keys act as on the toolkit's control: the arrows move the focus, and
+// Escape lets a held press up, so that the key's release runs `onRelease`
+// without a click.
 //
 // A taken space bar press gets its release once, whatever comes between. When
 // the key's release cannot reach the control any more (the focus moves on
 // while the key is held, a box or a menu takes the keyboard, the control is
-// hidden or disabled), the press ends there as one dragged off: the control
-// goes up without a click and `onRelease` runs from the event loop once the
-// handler running then has finished (as ModalGuard's deferred work), never
-// inside it; the key's own release, wherever it lands later, does nothing
-// more.
+// hidden or disabled: each takes the focus from it first), the press ends
+// there as one dragged off: the control goes up without a click and
+// `onRelease` runs from the event loop once the handler running then has
+// finished (as ModalGuard's deferred work), never inside it; the key's own
+// release, wherever it lands later, does nothing more.
 //
 // A disabled control gets no mouse events at all; disabling it during a mouse
 // press drops that press (no release follows). The press handler must still
@@ -55,6 +56,7 @@
 // only how the control looks.
 
 #include "widgets/FocusFrame.h"
+#include "widgets/HeldKey.h"
 #include "platform/ModalGuard.h"
 
 #include <QCheckBox>
@@ -89,7 +91,7 @@ protected:
         const bool taken = onPress_ && onPress_();
         // Set or cleared on every press, so nothing stale outlives a press
         // whose release never came.
-        taken_.setFlag(button, taken);
+        takenButtons_.setFlag(button, taken);
         if (taken && button == Qt::LeftButton)
             Base::mousePressEvent(event);
         event->accept();
@@ -97,8 +99,8 @@ protected:
 
     void mouseReleaseEvent(QMouseEvent* event) override {
         const Qt::MouseButton button = event->button();
-        const bool taken = taken_.testFlag(button);
-        taken_.setFlag(button, false);
+        const bool taken = takenButtons_.testFlag(button);
+        takenButtons_.setFlag(button, false);
         // The toolkit's click (a check box toggles here) comes first.
         if (taken && button == Qt::LeftButton)
             Base::mouseReleaseEvent(event);
@@ -112,9 +114,9 @@ protected:
         switch (event->key()) {
             case Qt::Key_Space: {
                 event->accept();
-                if (event->isAutoRepeat()) return;
+                if (heldKey::repeats(*event)) return;
                 if (!(onPress_ && onPress_())) return;
-                spaceTaken_ = true;
+                spacePressTaken_ = true;
                 // Down, to toggle when the key comes up.
                 Base::keyPressEvent(event);
                 return;
@@ -132,12 +134,16 @@ protected:
         switch (event->key()) {
             case Qt::Key_Space:
                 event->accept();
-                if (event->isAutoRepeat() || !spaceTaken_) return;
-                spaceTaken_ = false;
-                // The toolkit's click, unless the press was let up meanwhile.
-                Base::keyReleaseEvent(event);
-                event->accept();
-                if (onRelease_) onRelease_();
+                if (!spacePressTaken_) return;
+                heldKey::onRelease(this, *event, [this] {
+                    // Ended meanwhile, as one dragged off.
+                    if (!spacePressTaken_) return;
+                    spacePressTaken_ = false;
+                    // The toolkit's click, unless the press was let up meanwhile.
+                    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+                    Base::keyReleaseEvent(&release);
+                    if (onRelease_) onRelease_();
+                });
                 return;
             case Qt::Key_Select:
                 event->ignore();
@@ -147,21 +153,17 @@ protected:
         }
     }
 
-    // Whatever keeps the space bar's release from the control takes the focus
-    // from it first: the focus moved on, a box or a menu that takes the
-    // keyboard, the control hidden or disabled. A taken press ends there: up
-    // without a click (the toolkit leaves it down when a menu pops up), and
-    // the release handler once the running handler has finished.
     void focusOutEvent(QFocusEvent* event) override {
         Base::focusOutEvent(event);
-        if (!spaceTaken_) return;
-        spaceTaken_ = false;
+        if (!spacePressTaken_) return;
+        spacePressTaken_ = false;
+        // Up without a click: the toolkit leaves it down when a menu pops up.
         this->setDown(false);
-        if (onRelease_) platform::ModalGuard::defer(this, ++endedPresses_, onRelease_);
+        if (onRelease_) platform::ModalGuard::defer(this, onRelease_);
     }
 
     void changeEvent(QEvent* event) override {
-        if (event->type() == QEvent::EnabledChange && !this->isEnabled()) taken_ = Qt::NoButton;
+        if (event->type() == QEvent::EnabledChange && !this->isEnabled()) takenButtons_ = Qt::NoButton;
         Base::changeEvent(event);
     }
 
@@ -185,9 +187,8 @@ protected:
 private:
     PressHandler onPress_;
     ReleaseHandler onRelease_;
-    Qt::MouseButtons taken_ = Qt::NoButton;
-    bool spaceTaken_ = false;
-    int endedPresses_ = 0;
+    Qt::MouseButtons takenButtons_ = Qt::NoButton;
+    bool spacePressTaken_ = false;
 };
 
 using PressCheckBox = PressControl<QCheckBox>;

@@ -1,31 +1,22 @@
 #include "widgets/PushButton.h"
 
+#include "widgets/HeldKey.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 
 namespace widgets {
 namespace {
 
 bool isEnter(const QKeyEvent* event) { return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter; }
+bool pressesButton(const QKeyEvent* event) { return isEnter(event) || event->key() == Qt::Key_Space; }
 
 // The space bar's event in place of `event`, with its modifiers and repeat.
 QKeyEvent asSpaceBar(const QKeyEvent* event) {
     return QKeyEvent(event->type(), Qt::Key_Space, event->modifiers(), QStringLiteral(" "), event->isAutoRepeat(),
                      event->count());
 }
-
-// Sets `flag` for as long as it lasts, back to what it was after.
-class Raised {
-public:
-    explicit Raised(bool& flag) : flag_(flag), was_(flag) { flag_ = true; }
-    ~Raised() { flag_ = was_; }
-    Raised(const Raised&) = delete;
-    Raised& operator=(const Raised&) = delete;
-
-private:
-    bool& flag_;
-    bool was_;
-};
 
 }  // namespace
 
@@ -36,7 +27,8 @@ PushButton::PushButton(const QString& text, QWidget* parent) : QPushButton(text,
 }
 
 void PushButton::keyPressEvent(QKeyEvent* event) {
-    if (!isEnter(event)) return QPushButton::keyPressEvent(event);
+    if (!pressesButton(event)) return QPushButton::keyPressEvent(event);
+    if (heldKey::repeats(*event)) return event->accept();
     QKeyEvent space = asSpaceBar(event);
     QPushButton::keyPressEvent(&space);
     event->setAccepted(space.isAccepted());
@@ -45,15 +37,22 @@ void PushButton::keyPressEvent(QKeyEvent* event) {
 // The click of a key and of the mouse comes with the release; the handler
 // runs within it.
 void PushButton::keyReleaseEvent(QKeyEvent* event) {
-    const Raised clicking(clicking_);
-    if (!isEnter(event)) return QPushButton::keyReleaseEvent(event);
-    QKeyEvent space = asSpaceBar(event);
-    QPushButton::keyReleaseEvent(&space);
-    event->setAccepted(space.isAccepted());
+    if (!pressesButton(event)) {
+        const QScopedValueRollback<bool> clicking(clicking_, true);
+        return QPushButton::keyReleaseEvent(event);
+    }
+    // Not down: the toolkit's button would click nothing either.
+    if (!isDown()) return event->ignore();
+    event->accept();
+    heldKey::onRelease(this, *event, [this, modifiers = event->modifiers()] {
+        const QScopedValueRollback<bool> clicking(clicking_, true);
+        QKeyEvent space(QEvent::KeyRelease, Qt::Key_Space, modifiers, QStringLiteral(" "));
+        QPushButton::keyReleaseEvent(&space);
+    });
 }
 
 void PushButton::mouseReleaseEvent(QMouseEvent* event) {
-    const Raised clicking(clicking_);
+    const QScopedValueRollback<bool> clicking(clicking_, true);
     QPushButton::mouseReleaseEvent(event);
 }
 

@@ -5,20 +5,21 @@
 // clicks it. So whatever holds for the space bar holds for them: a press that
 // comes while a handler sends or pauses is dropped (BusySection), and the
 // release delivered after the handler finds the button not pressed and clicks
-// nothing; a button that loses the focus while held is not clicked.
+// nothing; a button that loses the focus while held is not clicked; held
+// down, any of them clicks it once (see HeldKey).
 //
 // It is never a default button: Enter pressed while another control has the
 // focus presses no button.
 //
-// A button whose own click disables it while it holds the focus ("Proceed"
-// while its sequence runs, "Select" while it waits for the console's answer)
-// keeps the focus while disabled, so it holds it again once it is enabled
-// again: Return presses it a second time without the user first looking for
-// it with Tab. The toolkit would hand the focus on to the next control as the
-// button is disabled; the button keeps it instead. Whatever takes the focus
-// meanwhile has it: a click on another control, or the window hidden or
-// closed (a refusal's window hides itself). Disabled otherwise, by another
-// control or by the console, it passes the focus on as any control does.
+// A button whose own click disables it while it holds the focus (while the
+// work it starts runs, or while it waits for an answer) keeps the focus while
+// disabled, so it holds it again once it is enabled again: Return presses it
+// a second time without the user first looking for it with Tab. The toolkit
+// would hand the focus on to the next control as the button is disabled; the
+// button keeps it instead. Whatever takes the focus meanwhile has it: a click
+// on another control, or the window hidden or closed. Disabled otherwise, by
+// another control or by what the program receives, it passes the focus on as
+// any control does.
 
 #include <QPushButton>
 

@@ -6,6 +6,7 @@
 #include "LinkFormDriver.h"
 #include "MainFormFixture.h"
 #include "ReadAnswers.h"
+#include "SystemKeys.h"
 #include "levels/LevelStrip.h"
 #include "link/ComPortSelectionForm.h"
 #include "link/ConsoleSelectionForm.h"
@@ -38,9 +39,7 @@ protected:
     // F4 going down or up with Ctrl held, at `time` on the windowing system's
     // clock, `repeat` when the toolkit marks it as the key's auto-repeat.
     void f4(QEvent::Type type, quint64 time, bool repeat = false) {
-        QKeyEvent key(type, Qt::Key_F4, Qt::ControlModifier, QString(), repeat);
-        key.setTimestamp(time);
-        QCoreApplication::sendEvent(window(), &key);
+        systemKeys::send(window(), type, Qt::Key_F4, Qt::ControlModifier, time, repeat);
     }
     std::vector<std::string> windowsInSight() const {
         std::vector<std::string> out;
@@ -205,4 +204,55 @@ TEST_F(CloseWindowKeyTest, CtrlF4HeldDownClosesOneWindow) {
     EXPECT_TRUE(windowsInSight().empty());
     EXPECT_EQ(selection(), nullptr);
     EXPECT_TRUE(itemEnabled(qk::kComPortMenuItem));
+}
+
+// Ctrl+W, the desktop's own key for it, closes the active window as Ctrl+F4
+// does: with nothing inside holding the focus, and with a control of the
+// window holding it (the window's own close command does not claim it too).
+// Held down, either closes one window.
+TEST_F(CloseWindowKeyTest, CtrlWClosesTheActiveWindowAsCtrlF4Does) {
+    const struct {
+        const char* what;
+        const char* item;
+        std::function<QWidget*(qk::ChildForm*)> focus;  // gives a control inside the focus; null: none
+    } rows[] = {
+        {"About", "mnuAbout", nullptr},
+        {"PreFader Levels, a fader holding the focus", "mnuPreFaderLevel",
+         [&](qk::ChildForm* f) -> QWidget* {
+             auto* levels = static_cast<qk::LevelStripForm*>(f);
+             answerWalk(levels);
+             levels->fader(3)->setFocus(Qt::TabFocusReason);
+             return levels->fader(3);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_TRUE(main->clickMenu(QString::fromLatin1(row.item)));
+        qk::ChildForm* opened = form(row.item);
+        ASSERT_TRUE(opened && opened->formVisible());
+        if (row.focus) {
+            QWidget* control = row.focus(opened);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return control->hasFocus(); }));
+        } else {
+            ASSERT_FALSE(opened->isAncestorOf(QApplication::focusWidget()));
+        }
+        QTest::keyClick(window(), Qt::Key_W, Qt::ControlModifier);
+        EXPECT_EQ(form(row.item), nullptr);
+        EXPECT_TRUE(windowsInSight().empty());
+        EXPECT_TRUE(itemEnabled(row.item));
+    }
+
+    for (Qt::Key key : {Qt::Key_F4, Qt::Key_W}) {
+        SCOPED_TRACE(key == Qt::Key_W ? "Ctrl+W held" : "Ctrl+F4 held");
+        main = std::make_unique<qk::MainForm>();
+        main->show();
+        main->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        fake.failingPorts = {1};
+        main->startUp();
+        ASSERT_EQ(windowsInSight().size(), 2u);
+        const quint64 last = systemKeys::holdDown(window(), key, Qt::ControlModifier, 1000, 6, 2);
+        systemKeys::send(window(), QEvent::KeyRelease, key, Qt::ControlModifier, last + 30);
+        EXPECT_EQ(windowsInSight().size(), 1u);
+    }
 }

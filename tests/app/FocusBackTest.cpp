@@ -153,3 +153,47 @@ TEST_F(FocusBackTest, ChangeIdHoldsTheFocusAgainOnceTheConsoleAnswers) {
     ASSERT_TRUE(button->isEnabled());
     EXPECT_EQ(QApplication::focusWidget(), button);
 }
+
+// "Proceed" clicked with the mouse holds the focus after its sequence as it
+// does after Return, so Return then runs it again.
+TEST_F(FocusBackTest, ProceedClickedWithTheMouseHoldsTheFocusAgain) {
+    auto* presets = openFromMenu<qk::FactoryPresetsForm>("mnuFactoryPresets");
+    ASSERT_TRUE(presets);
+    drive::click(presets->box(9));  // the termination: one frame
+    QPushButton* proceed = presets->proceedButton();
+    fake.wire.clear();
+    drive::click(proceed);
+    EXPECT_EQ(fake.wire.frames(), Entries{"[050B00<CR>"});
+    ASSERT_TRUE(proceed->isEnabled());
+    EXPECT_EQ(QApplication::focusWidget(), proceed);
+    fake.wire.clear();
+    key(Qt::Key_Return);
+    EXPECT_EQ(fake.wire.frames(), Entries{"[050B00<CR>"});
+}
+
+// "Select" disabled by a console that announces itself, not by its own
+// click, hands the focus on as any control does: once the wait for that
+// console has run out, Return asks nothing.
+TEST_F(FocusBackTest, SelectThatAConsoleDisablesHandsTheFocusOn) {
+    main->startUp();
+    qk::ConsoleSelectionForm* form = selection();
+    ASSERT_TRUE(form && form->formVisible());
+    QPushButton* select = form->selectButton();
+    drive::clickEntry(form->list(), 11);  // Console 12
+    ASSERT_TRUE(tabTo(select));
+    fake.wire.clear();
+    fake.boxes.clear();
+
+    fake.port()->deliver("[070B03\r");  // console 7's termination
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !select->isEnabled(); }));
+    EXPECT_EQ(fake.wire.frames(), Entries{"[0701<CR>"});
+    EXPECT_FALSE(select->hasFocus());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fake.boxes.empty(); }));
+    EXPECT_EQ(fake.boxes[0].text, kNotFound);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->identifyPending(); }));
+    ASSERT_TRUE(select->isEnabled());
+    EXPECT_FALSE(select->hasFocus());
+    fake.wire.clear();
+    key(Qt::Key_Return);
+    EXPECT_TRUE(fake.wire.frames().empty());
+}

@@ -526,5 +526,46 @@ TEST_F(SpaceBarTest, AFocusedBoxOrRowButtonShowsAFrameInTheHighlightColour) {
         EXPECT_EQ(round.width(), round.height());
         EXPECT_GE(round.width(), 12);
         EXPECT_EQ(n, 4 * 2 * round.width() - 4 * 2 * 2) << round.width();
+        // Each side lies on the square's edge: one drawn a row or a column
+        // inside it would leave the count and the square as they are.
+        const QImage look = c->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        auto lit = [&](const QRect& side) {
+            for (int y = side.top(); y <= side.bottom(); ++y)
+                for (int x = side.left(); x <= side.right(); ++x)
+                    if (look.pixel(x, y) != highlight) return false;
+            return true;
+        };
+        EXPECT_TRUE(lit(QRect(round.left(), round.top(), round.width(), 2))) << "top";
+        EXPECT_TRUE(lit(QRect(round.left(), round.bottom() - 1, round.width(), 2))) << "bottom";
+        EXPECT_TRUE(lit(QRect(round.left(), round.top(), 2, round.height()))) << "left";
+        EXPECT_TRUE(lit(QRect(round.right() - 1, round.top(), 2, round.height()))) << "right";
+    }
+}
+
+// A space bar press is over once its click is, or once Tab has cut it off
+// and written what the box shows: Tab away later, and again after Shift+Tab
+// back, writes nothing more.
+TEST_F(SpaceBarTest, ASpaceBarPressThatHasEndedWritesNothingMoreWhenTheFocusLeaves) {
+    for (const bool clicked : {true, false}) {
+        SCOPED_TRACE(clicked ? "clicked" : "cut off by Tab");
+        ASSERT_NO_FATAL_FAILURE(restart({"mnuserportterm"}));
+        ASSERT_NO_FATAL_FAILURE(focus(control("Check1")));
+        spacePress();
+        ASSERT_TRUE(settled());
+        if (clicked) {
+            spaceRelease();
+            ASSERT_TRUE(settled());
+        }
+        QTest::keyClick(window(), Qt::Key_Tab);
+        ASSERT_TRUE(settled());
+        ASSERT_EQ(QApplication::focusWidget(), control("Check2"));
+        const Entries ended = outcome();
+        EXPECT_EQ(count(ended, "["), 1u);
+        QTest::keyClick(window(), Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_TRUE(settled());
+        ASSERT_EQ(QApplication::focusWidget(), control("Check1"));
+        QTest::keyClick(window(), Qt::Key_Tab);
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(outcome(), ended);
     }
 }

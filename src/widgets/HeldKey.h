@@ -1,0 +1,47 @@
+#pragma once
+// A key held down repeats, and a repeat must act as nothing: not press a
+// control again, not click it, not activate a shortcut again.
+//
+// The toolkit marks a repeat as such where the windowing system tells it;
+// X11 does not: it repeats a held key as a release and a press that share
+// one timestamp, and the toolkit marks that pair only when it has already
+// read the press as it takes the release, so many pairs come unmarked. No
+// hand lets go of a key and presses it again within one millisecond: a press
+// that comes with the timestamp of the same key's release just before it
+// repeats the key, and so does that release.
+//
+// A press is told as it comes. A release is told only by the press that may
+// follow it, which the windowing system hands over with it: what a release
+// does therefore waits until the events that came with it have been handled.
+// A key event that comes without the windowing system's code of the key, or
+// without a timestamp, was made by the program or another one, not by a key
+// held down: it is taken as it is marked.
+
+#include <QKeySequence>
+#include <QList>
+
+#include <functional>
+
+class QKeyEvent;
+class QObject;
+class QShortcut;
+class QWidget;
+
+namespace widgets::heldKey {
+
+// Whether `press`, a key press or the shortcut check of one, repeats a held key.
+bool repeats(const QKeyEvent& press);
+
+// Runs `act` for `release`, the release of a key whose press the caller
+// took, unless the release repeats the key: at once for one that the
+// windowing system did not make, and otherwise from the event loop (as
+// ModalGuard's deferred work, so never inside a running handler) once it is
+// known that no press repeating the key came with it; not at all if `owner`
+// is gone by then.
+void onRelease(QObject* owner, const QKeyEvent& release, std::function<void()> act);
+
+// A shortcut of `parent` for `keys` that runs `act` for a new press of one
+// of them and for none of its repeats.
+QShortcut* shortcut(const QList<QKeySequence>& keys, QWidget* parent, std::function<void()> act);
+
+}  // namespace widgets::heldKey

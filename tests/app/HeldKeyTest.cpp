@@ -1,0 +1,134 @@
+// A key held down acts once, as a press and a release, however the windowing
+// system repeats it meanwhile: as X11 does, a release and a press at one
+// time, which the toolkit marks as the key's repeat only sometimes. Keys go
+// to the main window as the windowing system hands them over; the frames are
+// those the serial double logs.
+
+#include "FakePlatform.h"
+#include "LinkFormDriver.h"
+#include "MainFormFixture.h"
+#include "ReadAnswers.h"
+#include "SystemKeys.h"
+#include "levels/FactoryPresetsForm.h"
+#include "platform/ModalGuard.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Entries = std::vector<std::string>;
+
+class HeldKeyTest : public MainFormFixture {
+protected:
+    HeldKeyTest() : MainFormFixture(5) {}
+
+    void SetUp() override {
+        MainFormFixture::SetUp();
+        activate();
+    }
+    // The window of `item`, opened and read; the wire starts empty.
+    qk::ChildForm* open(const char* item, const answers::Payloads& payloads) {
+        if (!main->clickMenu(QString::fromLatin1(item))) return nullptr;
+        answers::answerReads(fake, payloads);
+        fake.wire.clear();
+        return form(item);
+    }
+    void focus(QWidget* w) {
+        w->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([w] { return w->hasFocus(); }));
+    }
+    // What a handler held back has run.
+    static bool settled() {
+        return QTest::qWaitFor([] { return !platform::ModalGuard::active(); });
+    }
+    // `key` held down with repeats of both kinds, then let go; what went out
+    // while it was held, in `whileHeld`.
+    void hold(Qt::Key key, Entries* whileHeld = nullptr) {
+        const quint64 last = systemKeys::holdDown(window(), key, Qt::NoModifier, 1000, 7, 2);
+        ASSERT_TRUE(settled());
+        if (whileHeld) *whileHeld = fake.wire.frames();
+        systemKeys::send(window(), QEvent::KeyRelease, key, Qt::NoModifier, last + 30);
+    }
+
+    fakes::FakePlatform fake;
+};
+
+}  // namespace
+
+// The space bar held on a check box or a row button clicks it once, when it
+// is let go: one frame for a box, one burst of a column for each channel for
+// an ALL button, as a click of the mouse gives. While it is held nothing
+// goes out.
+TEST_F(HeldKeyTest, TheSpaceBarHeldOnABoxOrRowButtonClicksItOnce) {
+    const struct {
+        const char* item;
+        answers::Payloads payloads;
+        const char* control;
+        std::size_t frames;
+    } rows[] = {
+        {"mnuserportterm", {{"0B", "00"}}, "Check1", 1},
+        {"mnuUtil3Main", {{"08", "FFFF"}}, "cmdCHALLM1_3", 24},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.control);
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+        auto* c = open(row.item, row.payloads)->findChild<QAbstractButton*>(QString::fromLatin1(row.control));
+        ASSERT_TRUE(c);
+        drive::click(c);
+        ASSERT_TRUE(settled());
+        const Entries byClick = fake.wire.frames();
+        ASSERT_EQ(byClick.size(), row.frames);
+
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+        c = open(row.item, row.payloads)->findChild<QAbstractButton*>(QString::fromLatin1(row.control));
+        ASSERT_NO_FATAL_FAILURE(focus(c));
+        Entries whileHeld;
+        ASSERT_NO_FATAL_FAILURE(hold(Qt::Key_Space, &whileHeld));
+        EXPECT_TRUE(whileHeld.empty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return fake.wire.frames().size() >= row.frames; }));
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(fake.wire.frames(), byClick);
+    }
+}
+
+// Return held on the factory presets window's button runs its sequence once,
+// when it is let go.
+TEST_F(HeldKeyTest, ReturnHeldOnProceedRunsTheSequenceOnce) {
+    auto* presets = dynamic_cast<qk::FactoryPresetsForm*>(open("mnuFactoryPresets", {}));
+    ASSERT_TRUE(presets);
+    drive::click(presets->box(9));  // the termination: one frame
+    QPushButton* proceed = presets->proceedButton();
+    ASSERT_NO_FATAL_FAILURE(focus(proceed));
+    fake.wire.clear();
+
+    Entries whileHeld;
+    ASSERT_NO_FATAL_FAILURE(hold(Qt::Key_Return, &whileHeld));
+    EXPECT_TRUE(whileHeld.empty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !fake.wire.frames().empty(); }));
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(fake.wire.frames(), Entries{"[050B00<CR>"});
+    EXPECT_EQ(QApplication::focusWidget(), proceed);
+}
+
+// F10 held puts the menu bar into keyboard mode once, and leaves it there.
+TEST_F(HeldKeyTest, F10HeldPutsTheMenuBarIntoKeyboardModeOnce) {
+    ASSERT_TRUE(open("mnuserportterm", {{"0B", "00"}}));
+    QMenuBar* bar = main->menuBar();
+    ASSERT_NO_FATAL_FAILURE(hold(Qt::Key_F10));
+    ASSERT_TRUE(settled());
+    EXPECT_TRUE(bar->hasFocus());
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction()->text(), "Select Console");
+    // Pressed again, it leaves the mode.
+    QTest::keyClick(window(), Qt::Key_F10);
+    EXPECT_TRUE(QTest::qWaitFor([bar] { return bar->activeAction() == nullptr; }));
+}
