@@ -18,9 +18,6 @@ int g_depth = 0;
 // What the next pause counts from, while a PauseCountsFromHere lasts and no
 // pause has been taken nor frame written since it was made.
 std::optional<std::chrono::steady_clock::time_point> g_pauseFrom;
-// Each held event is deferred on its own: work with the same owner and key
-// would be queued once only.
-int g_lastHeldKey = 0;
 QPointer<QObject> g_closeRequestsOwner;
 std::function<bool(QObject*, const QEvent*)> g_asksToClose;
 
@@ -58,7 +55,7 @@ void hold(QObject* receiver, const QEvent* event) {
         std::shared_ptr<QEvent> copy(event->clone());
         deliver = [receiver, copy] { QCoreApplication::sendEvent(receiver, copy.get()); };
     }
-    ModalGuard::defer(receiver, --g_lastHeldKey, std::move(deliver));
+    ModalGuard::defer(receiver, std::move(deliver));
 }
 
 // Sorts what the windowing system queued while the program was busy. An event

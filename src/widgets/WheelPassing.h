@@ -8,8 +8,8 @@
 //   auto* list = new widgets::WheelPassing<QComboBox>(parent);
 //   class Fader : public widgets::WheelPassing<QScrollBar> { ... };
 //
-// Meant for controls whose every change is written to the console: there a
-// wheel turned to scroll the window must not write.
+// Meant for controls whose every change takes effect at once: there a wheel
+// turned to scroll the window must change nothing.
 
 #include <QEvent>
 #include <QWidget>
