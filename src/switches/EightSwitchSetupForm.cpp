@@ -28,6 +28,8 @@ const Placed kGroupingPlaces[EightSwitchSetupForm::kGroupingBoxes] = {
     {"Switches 5 to 8 are Push On/Push Off or Momentary", 4440, 3960, 5295},
 };
 constexpr int kGroupingHeight = 375;
+// The grouping boxes that stand above the first frame of switches.
+constexpr int kGroupingBoxesAbove = 3;
 
 // Picture1(0) holds switches 1 to 4, Picture1(1) switches 5 to 8.
 constexpr int kFrameLeft = 4680;
@@ -143,9 +145,9 @@ void EightSwitchSetupForm::layOut() {
 
     // Tab goes down the window as it reads: the grouping boxes above the first
     // frame, its switches row by row, then the boxes and the frame below it.
-    std::vector<QWidget*> order(chk8Sw_.begin(), chk8Sw_.begin() + 3);
+    std::vector<QWidget*> order(chk8Sw_.begin(), chk8Sw_.begin() + kGroupingBoxesAbove);
     order.insert(order.end(), check1_.begin(), check1_.begin() + kTypeBoxes / 2);
-    order.insert(order.end(), chk8Sw_.begin() + 3, chk8Sw_.end());
+    order.insert(order.end(), chk8Sw_.begin() + kGroupingBoxesAbove, chk8Sw_.end());
     order.insert(order.end(), check1_.begin() + kTypeBoxes / 2, check1_.end());
     for (std::size_t k = 1; k < order.size(); ++k) setTabOrder(order[k - 1], order[k]);
 }
