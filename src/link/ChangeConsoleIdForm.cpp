@@ -9,6 +9,7 @@
 #include "widgets/PushButton.h"
 
 #include <QLineEdit>
+#include <QListView>
 
 namespace qk {
 
@@ -31,7 +32,7 @@ ChangeConsoleIdForm::ChangeConsoleIdForm(QWidget* parent) : ChildForm(parent) {
     widgets::placeTwips(change_, 1560, 2400, 1215, 615);
     connect(change_, &QPushButton::clicked, this, &ChangeConsoleIdForm::changeClicked);
     setTabOrder(text_, combo_);
-    setTabOrder(combo_, change_);
+    setTabOrder(combo_->list(), change_);
 
     link_.setLineHandler([this](const ReplyLine& line) { lineReceived(line); });
     link_.setRefusalHandler([this] { identified_ = false; });

@@ -9,6 +9,8 @@
 #include "widgets/PushButton.h"
 #include "platform/Services.h"
 
+#include <QListView>
+
 namespace qk {
 
 const char* const kConsoleNotFound =
@@ -30,7 +32,7 @@ ConsoleSelectionForm::ConsoleSelectionForm(QWidget* parent) : ChildForm(parent),
     select_->setObjectName(QStringLiteral("Command1"));
     widgets::placeTwips(select_, 960, 1680, 1095, 495);
     connect(select_, &QPushButton::clicked, this, &ConsoleSelectionForm::selectClicked);
-    setTabOrder(combo_, select_);
+    setTabOrder(combo_->list(), select_);
 
     timer_.setSingleShot(true);
     connect(&timer_, &platform::GuardedTimer::timeout, this, &ConsoleSelectionForm::identifyTimedOut);

@@ -7,12 +7,16 @@
 #include "link/ConsoleSelectionForm.h"
 #include "link/Reply.h"
 #include "link/SerialPortTerminationForm.h"
+#include "widgets/FocusFrame.h"
 #include "widgets/Layout.h"
 #include "widgets/SharedProxyStyle.h"
 
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QScrollBar>
 #include <QStyleOptionFrame>
 
 namespace qk {
@@ -80,13 +84,54 @@ public:
     }
 };
 
+// The list beneath the text field, framed while it holds the focus as the
+// other controls are: the style marks no more than its current entry, with an
+// outline that a selected entry's highlight hides. The frame is drawn on a
+// widget that lies over the whole list, its scroll bar included, and lets the
+// mouse through to it.
+class FramedList : public QListView {
+public:
+    explicit FramedList(QWidget* parent) : QListView(parent), frame_(new QWidget(this)) {
+        frame_->setAttribute(Qt::WA_TransparentForMouseEvents);
+        frame_->installEventFilter(this);
+        // The list raises its scroll bars each time it lays them out.
+        for (QScrollBar* bar : {verticalScrollBar(), horizontalScrollBar()})
+            bar->parentWidget()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == frame_ && event->type() == QEvent::Paint) {
+            if (hasFocus()) {
+                QPainter painter(frame_);
+                widgets::paintFocusFrame(painter, frame_->rect(), palette().color(QPalette::Highlight));
+            }
+            return true;
+        }
+        if (watched != frame_ && event->type() == QEvent::ZOrderChange) frame_->raise();
+        return QListView::eventFilter(watched, event);
+    }
+
+    void resizeEvent(QResizeEvent* event) override {
+        QListView::resizeEvent(event);
+        frame_->setGeometry(rect());
+    }
+
+private:
+    QWidget* frame_;
+};
+
 }  // namespace
 
-SimpleCombo::SimpleCombo(QWidget* parent) : QComboBox(parent), list_(new QListView(parent)) {
+SimpleCombo::SimpleCombo(QWidget* parent) : QComboBox(parent), list_(new FramedList(parent)) {
     if (QStyle* style = widgets::sharedProxyStyle<TextFieldComboStyle>()) setStyle(style);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
+    // Tab goes on from the text field to the list and Shift+Tab back: the
+    // list follows the field's own part in the focus chain, which the field
+    // made after the list.
+    setTabOrder(lineEdit(), list_);
 
     list_->setModel(model());
     list_->setSelectionMode(QAbstractItemView::SingleSelection);

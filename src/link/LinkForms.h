@@ -25,7 +25,8 @@ QString ConsoleStatusCaption(int consoleId, const ReplyLine& line);
 // A list with a text field above it and its entries always shown beneath. The
 // combo box is the text field and holds the entries; the list beside it shows
 // them. A user's choice of an entry raises entryClicked; entries selected or
-// texts set from code raise nothing.
+// texts set from code raise nothing. Tab goes from the text field to the list:
+// a window puts what comes next after list().
 class SimpleCombo : public QComboBox {
     Q_OBJECT
 public:

@@ -23,6 +23,7 @@
 #include "widgets/PressControl.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
 #include <QApplication>
@@ -39,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -70,6 +72,20 @@ void answerReads(fakes::FakePlatform& fake) { answers::answerReads(fake, kReplyP
 
 // A control as it is painted now.
 QImage look(QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+
+// The pixels of two looks of a control that differ by a quarter of the
+// colour range or more in a channel: a mark that can be seen, not a shade.
+int clearlyChangedPixels(const QImage& a, const QImage& b) {
+    int changed = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q))}) >= 64)
+                ++changed;
+        }
+    return changed;
+}
 
 // What a window does at its load and what its controls wait for.
 struct WindowRow {
@@ -470,8 +486,10 @@ TEST_F(ConsoleWindowRules, ReturnAndEnterPressEveryPushButtonThatTakesTheFocus) 
 
 // Every window of the catalogue: each control that Tab reaches shows that it
 // holds the focus, the faders of the level windows as much as the buttons,
-// lists and text boxes. A text box shows it by its caret, here kept from
-// blinking so that the pictures compare alike every time.
+// lists and text boxes, by a mark at least a side of it long. A text box shows
+// it by its caret, here kept from blinking so that the pictures compare alike
+// every time. A list shows it over a chosen entry too, whose highlight hides
+// the style's own mark of the current entry.
 TEST_F(ConsoleWindowRules, EveryControlThatTabReachesShowsThatItHoldsTheFocus) {
     QStyleHints* hints = QApplication::styleHints();
     const auto flash = qScopeGuard([hints, time = hints->cursorFlashTime()] { hints->setCursorFlashTime(time); });
@@ -480,6 +498,8 @@ TEST_F(ConsoleWindowRules, EveryControlThatTabReachesShowsThatItHoldsTheFocus) {
     for (const QString& name : qk::registeredMenuItems()) {
         SCOPED_TRACE(name.toStdString());
         ASSERT_NO_FATAL_FAILURE(openActive(name));
+        for (QAbstractItemView* list : form->findChildren<QAbstractItemView*>())
+            if (list->isVisibleTo(form.get())) list->setCurrentIndex(list->model()->index(0, 0));
         // Each control's look while the window itself holds the focus.
         form->setFocus();
         std::map<QWidget*, QImage> unfocused;
@@ -495,7 +515,9 @@ TEST_F(ConsoleWindowRules, EveryControlThatTabReachesShowsThatItHoldsTheFocus) {
             if (!unfocused.count(focused) || !reached.insert(focused).second) continue;
             const std::string kind = focused->metaObject()->className();
             kinds.insert(kind);
-            EXPECT_FALSE(look(focused) == unfocused[focused]) << kind << " " << focused->objectName().toStdString();
+            const QImage now = look(focused);
+            EXPECT_GE(clearlyChangedPixels(now, unfocused[focused]), std::min(now.width(), now.height()))
+                << kind << " " << focused->objectName().toStdString();
         }
     }
     for (const char* kind : {"qk::Fader", "qk::StripTextBox", "widgets::PushButton", "QRadioButton", "QComboBox",

@@ -4,6 +4,7 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
+#include "ListKeyboard.h"
 #include "ListTextField.h"
 #include "WindowFixture.h"
 #include "link/ChangeConsoleIdForm.h"
@@ -68,6 +69,17 @@ TEST_F(ChangeConsoleIdFormTest, LoadShowsTheCurrentIdAndTheNewIdListAndSendsNoth
 TEST_F(ChangeConsoleIdFormTest, TheListsTextFieldShowsNoButton) {
     open(7);
     EXPECT_TRUE(isBareTextField(form->list()));
+}
+
+// Tab goes from the current ID to the list's text field, the list and
+// "Change ID"; Shift+Tab goes the same round backwards.
+TEST_F(ChangeConsoleIdFormTest, ShiftTabGoesRoundTheWindowAsTabDoesBackwards) {
+    open(7);
+    QWidget* change = form->changeButton();
+    QWidget* text = form->currentIdText();
+    QWidget* list = form->list()->list();
+    EXPECT_EQ(focusRound(change, Qt::Key_Tab), (std::vector<QWidget*>{text, form->list(), list, change}));
+    EXPECT_EQ(focusRound(change, Qt::Key_Backtab), (std::vector<QWidget*>{list, form->list(), text, change}));
 }
 
 TEST_F(ChangeConsoleIdFormTest, ChangeIdWithNoEntrySelectedDoesNothing) {

@@ -5,6 +5,7 @@
 #include "FakeMainWindow.h"
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
+#include "ListKeyboard.h"
 #include "ListTextField.h"
 #include "WindowFixture.h"
 #include "link/ConsoleSelectionForm.h"
@@ -62,6 +63,34 @@ TEST_F(ConsoleSelectionFormTest, LoadFillsTheListOpensThePortAndSendsNothing) {
 }
 
 TEST_F(ConsoleSelectionFormTest, TheListsTextFieldShowsNoButton) { EXPECT_TRUE(isBareTextField(form->list())); }
+
+// Tab goes from the text field to the list and on to "Select"; Shift+Tab
+// goes the same round backwards.
+TEST_F(ConsoleSelectionFormTest, ShiftTabGoesRoundTheWindowAsTabDoesBackwards) {
+    QWidget* select = form->selectButton();
+    QWidget* list = form->list()->list();
+    EXPECT_EQ(focusRound(select, Qt::Key_Tab), (std::vector<QWidget*>{form->list(), list, select}));
+    EXPECT_EQ(focusRound(select, Qt::Key_Backtab), (std::vector<QWidget*>{list, form->list(), select}));
+}
+
+// The list that Tab reaches is framed as the other controls are, over a chosen
+// entry too (the style's own mark hides in its highlight), while it holds the
+// focus and no longer.
+TEST_F(ConsoleSelectionFormTest, TheListHoldingTheFocusIsFramed) {
+    drive::clickEntry(form->list(), 2);
+    QWidget* list = form->list()->list();
+    QWidget* select = form->selectButton();
+    select->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return select->hasFocus(); }));
+    EXPECT_FALSE(framedInHighlight(form->list()));
+    QTest::keyClick(select, Qt::Key_Tab);
+    QTest::keyClick(form->list(), Qt::Key_Tab);
+    ASSERT_TRUE(list->hasFocus());
+    EXPECT_TRUE(framedInHighlight(form->list()));
+    QTest::keyClick(list, Qt::Key_Tab);
+    ASSERT_TRUE(select->hasFocus());
+    EXPECT_FALSE(framedInHighlight(form->list()));
+}
 
 TEST_F(ConsoleSelectionFormTest, SelectWithNoEntryChosenDoesNothing) {
     drive::click(form->selectButton());
