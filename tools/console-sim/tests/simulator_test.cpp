@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -341,6 +342,8 @@ TEST_F(SimTest, AnnouncementIsSentUnasked) {
 
 TEST_F(SimTest, VanishedDeviceHangsUpTheLine) {
     const std::string path = sim.slavePath();
+    struct stat served {};
+    ASSERT_EQ(::stat(path.c_str(), &served), 0);
     sim.vanish();
     pollfd p{port->fd(), POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 3000), 1);
@@ -348,7 +351,13 @@ TEST_F(SimTest, VanishedDeviceHangsUpTheLine) {
     char c;
     EXPECT_LE(::read(port->fd(), &c, 1), 0);
     port.reset();
-    EXPECT_NE(::access(path.c_str(), F_OK), 0);
+    // Gone; another test running beside this one may have been given the
+    // same number for a pseudo-terminal of its own meanwhile: a new one.
+    struct stat now {};
+    if (::stat(path.c_str(), &now) == 0) {
+        EXPECT_TRUE(now.st_ctim.tv_sec != served.st_ctim.tv_sec || now.st_ctim.tv_nsec != served.st_ctim.tv_nsec)
+            << path << " still names the vanished device";
+    }
     // Still safe to use afterwards.
     sim.setFaults(Faults{});
     sim.announce(5);
