@@ -555,26 +555,17 @@ void MainForm::arrangeIcons() {
 // ---- start --------------------------------------------------------------------
 
 MainWindowStart mainWindowStart(QSize design, QMargins frame, QRect available) {
+    if (frame.isNull()) frame = QMargins(8, 40, 8, 8);
     const QRect room = available.marginsRemoved(frame);
     if (room.width() >= design.width() && room.height() >= design.height()) return {};
     return {true, QRect(room.topLeft(), design.boundedTo(room.size()))};
 }
 
-namespace {
-
-// The frame assumed where the platform tells a window's frame only once the
-// window manager has put it around the shown window (X11): a title bar and
-// borders as large as the common desktops draw them.
-constexpr QMargins kFrameBeforeShown(8, 40, 8, 8);
-
-}  // namespace
-
 void MainForm::showAtStart() {
     // The platform window, whose frame some platforms know before it shows.
     create();
-    QMargins frame = windowHandle()->frameMargins();
-    if (frame.isNull()) frame = kFrameBeforeShown;
-    const MainWindowStart start = mainWindowStart(size(), frame, screen()->availableGeometry());
+    const MainWindowStart start =
+        mainWindowStart(size(), windowHandle()->frameMargins(), screen()->availableGeometry());
     if (!start.maximized) {
         show();
         return;
@@ -606,16 +597,14 @@ bool MainForm::isCloseCommand(const QAction* action) const {
 
 bool MainForm::asksToClose(QObject* receiver, const QEvent* event) const {
     switch (event->type()) {
+        // The keys that close a window are the main window's alone (a frame's
+        // own Close has none).
         case QEvent::ShortcutOverride: {
             const QKeySequence key(static_cast<const QKeyEvent*>(event)->keyCombination());
-            QList<QKeySequence> closeKeys = closeWindowKey_ ? closeWindowKey_->keys() : QList<QKeySequence>();
-            for (QMdiSubWindow* window : mdi_->subWindowList())
-                if (auto* frame = dynamic_cast<FormFrame*>(window); frame && frame->closeCommand())
-                    closeKeys += frame->closeCommand()->shortcuts();
-            return closeKeys.contains(key);
+            return closeWindowKey_ && closeWindowKey_->keys().contains(key);
         }
         case QEvent::Shortcut:
-            return (closeWindowKey_ && receiver == closeWindowKey_) || isCloseCommand(qobject_cast<QAction*>(receiver));
+            return closeWindowKey_ && receiver == closeWindowKey_;
         case QEvent::MouseButtonPress: {
             const auto* press = static_cast<const QMouseEvent*>(event);
             if (press->button() != Qt::LeftButton) return false;

@@ -77,7 +77,10 @@ protected:
 // it: at its `design` size where the free area holds that with the frame,
 // placed by the desktop as before. Otherwise maximized over the free area;
 // restored, it takes the largest size up to the design size that fits there,
-// its frame in the free area's top left corner.
+// its frame in the free area's top left corner. A null `frame` is one the
+// platform tells only once the window manager has put it around the shown
+// window (X11): a title bar and borders as large as the common desktops draw
+// them are assumed.
 struct MainWindowStart {
     bool maximized = false;
     QRect restored;  // the window inside its frame; used only when maximized

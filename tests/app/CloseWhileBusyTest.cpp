@@ -124,6 +124,7 @@ protected:
     std::vector<Request> requests() {
         return {
             {"Ctrl+F4", false, [this](QMdiSubWindow*) { queueKey(Qt::Key_F4, Qt::ControlModifier); }, false},
+            {"Ctrl+W", false, [this](QMdiSubWindow*) { queueKey(Qt::Key_W, Qt::ControlModifier); }, false},
             {"a click on the close box", false,
              [this](QMdiSubWindow* f) { queueTitleBarClick(f, QStyle::SC_TitleBarCloseButton); }, false},
             {"a click on the window menu's Close", true,
@@ -157,8 +158,7 @@ TEST_F(CloseWhileBusyTest, AWindowAskedToCloseDuringAReadBackClosesBetweenTwoRep
         EXPECT_EQ(fake.wire.frames().back(), "[050210<CR>");
         EXPECT_EQ(fake.openPortCount(), 0);
         EXPECT_EQ(main->isVisible(), !request.mainWindowCloses);
-        TearDown();
-        SetUp();
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
         fake.wire.clear();
     }
 }
@@ -188,8 +188,7 @@ TEST_F(CloseWhileBusyTest, OtherPressesOnTheFrameAreStillDropped) {
         EXPECT_TRUE(levels->walkFinished());
         EXPECT_EQ(form("mnuPreFaderLevel"), levels);
         EXPECT_FALSE(frameOf(levels)->isMaximized() || frameOf(levels)->isMinimized());
-        TearDown();
-        SetUp();
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
         fake.wire.clear();
     }
 }
@@ -221,8 +220,7 @@ TEST_F(CloseWhileBusyTest, AWindowAskedToCloseDuringAWriteSequenceClosesAfterIts
         EXPECT_EQ(pausesWithTheWindow, 637);
         EXPECT_EQ(form("mnuFactoryPresets"), nullptr);
         EXPECT_EQ(main->isVisible(), !request.mainWindowCloses);
-        TearDown();
-        SetUp();
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
     }
 }
 

@@ -100,23 +100,27 @@ TEST_F(HeldKeyTest, TheSpaceBarHeldOnABoxOrRowButtonClicksItOnce) {
     }
 }
 
-// Return held on the factory presets window's button runs its sequence once,
-// when it is let go.
-TEST_F(HeldKeyTest, ReturnHeldOnProceedRunsTheSequenceOnce) {
-    auto* presets = dynamic_cast<qk::FactoryPresetsForm*>(open("mnuFactoryPresets", {}));
-    ASSERT_TRUE(presets);
-    drive::click(presets->box(9));  // the termination: one frame
-    QPushButton* proceed = presets->proceedButton();
-    ASSERT_NO_FATAL_FAILURE(focus(proceed));
-    fake.wire.clear();
+// Return, Enter or the space bar held on the factory presets window's button
+// runs its sequence once, when it is let go.
+TEST_F(HeldKeyTest, ReturnEnterOrSpaceHeldOnProceedRunsTheSequenceOnce) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(QKeySequence(key).toString().toStdString());
+        auto* presets = dynamic_cast<qk::FactoryPresetsForm*>(open("mnuFactoryPresets", {}));
+        ASSERT_TRUE(presets);
+        drive::click(presets->box(9));  // the termination: one frame
+        QPushButton* proceed = presets->proceedButton();
+        ASSERT_NO_FATAL_FAILURE(focus(proceed));
+        fake.wire.clear();
 
-    Entries whileHeld;
-    ASSERT_NO_FATAL_FAILURE(hold(Qt::Key_Return, &whileHeld));
-    EXPECT_TRUE(whileHeld.empty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !fake.wire.frames().empty(); }));
-    ASSERT_TRUE(settled());
-    EXPECT_EQ(fake.wire.frames(), Entries{"[050B00<CR>"});
-    EXPECT_EQ(QApplication::focusWidget(), proceed);
+        Entries whileHeld;
+        ASSERT_NO_FATAL_FAILURE(hold(key, &whileHeld));
+        EXPECT_TRUE(whileHeld.empty());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !fake.wire.frames().empty(); }));
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(fake.wire.frames(), Entries{"[050B00<CR>"});
+        EXPECT_EQ(QApplication::focusWidget(), proceed);
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+    }
 }
 
 // F10 held puts the menu bar into keyboard mode once, and leaves it there.

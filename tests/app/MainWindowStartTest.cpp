@@ -38,6 +38,8 @@ TEST(MainWindowStart, DesignSizeWhereItFitsWithItsFrameElseMaximized) {
         {"1366x768", {1, 20, 1, 5}, {0, 0, 1366, 768}, true, {1, 20, 1192, 743}},
         {"1280x720, panel above", {8, 40, 8, 8}, {0, 27, 1280, 693}, true, {8, 67, 1192, 645}},
         {"1024x1280, beside another", {8, 40, 8, 8}, {1920, 0, 1024, 1280}, true, {1928, 40, 1008, 880}},
+        {"1920x900, the frame not known yet", {}, {0, 0, 1920, 900}, true, {8, 40, 1192, 852}},
+        {"1920x1000, the frame not known yet", {}, {0, 0, 1920, 1000}, false, {}},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.screen);
