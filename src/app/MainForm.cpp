@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 
+#include "app/FormFrame.h"
 #include "forms/ChildForm.h"
 #include "forms/FormCatalog.h"
 #include "forms/Pictures.h"
@@ -9,13 +10,11 @@
 #include "widgets/FocusInView.h"
 #include "widgets/MenuBarKey.h"
 #include "platform/BusySection.h"
-#include "platform/ModalGuard.h"
 #include "platform/Services.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -24,8 +23,6 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QShortcut>
-#include <QStyle>
-#include <QStyleOptionTitleBar>
 #include <QWindow>
 #include <functional>
 #include <utility>
@@ -33,82 +30,6 @@
 namespace qk {
 
 namespace {
-
-// The frame of a child window in the MDI area. Closing it (its close box, or
-// the window unloading itself) runs the window's unload step once.
-class FormFrame : public QMdiSubWindow {
-public:
-    FormFrame(std::function<void(ChildForm*)> onClosing) : onClosing_(std::move(onClosing)) {
-        setAttribute(Qt::WA_DeleteOnClose);
-        // The Close of the window menu is the command the toolkit binds to the
-        // platform's close keys.
-        const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
-        for (QAction* action : systemMenu()->actions())
-            for (const QKeySequence& key : action->shortcuts())
-                if (closeKeys.contains(key)) closeCommand_ = action;
-        // The keys that close a window are the main window's: they close
-        // whichever window is active.
-        widgets::takeCloseWindowKeysOff(this);
-    }
-
-    QAction* closeCommand() const { return closeCommand_; }
-
-    // Whether `at` lies on the close box of the title bar: the style's hit
-    // test, given the title bar as the frame lays it out.
-    bool closeBoxAt(QPoint at) const {
-        QStyleOptionTitleBar bar;
-        bar.initFrom(this);
-        bar.subControls = QStyle::SC_All;
-        bar.titleBarFlags = windowFlags();
-        bar.titleBarState = windowState();
-        const int border = style()->styleHint(QStyle::SH_TitleBar_NoBorder, &bar, this) ? 0 : 4;
-        bar.rect = QRect(border, border, width() - 2 * border,
-                         style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, this));
-        return style()->hitTestComplexControl(QStyle::CC_TitleBar, &bar, at, this) ==
-               QStyle::SC_TitleBarCloseButton;
-    }
-
-protected:
-    void closeEvent(QCloseEvent* event) override {
-        // Asked while a handler sends or pauses, the window closes once that
-        // handler has finished: a write sequence ends first, a read-back
-        // stops between two replies.
-        if (platform::BusySection::running()) {
-            event->ignore();
-            platform::ModalGuard::defer(this, kCloseLater, [this] { close(); });
-            return;
-        }
-        if (auto* form = qobject_cast<ChildForm*>(widget())) onClosing_(form);
-        QMdiSubWindow::closeEvent(event);
-    }
-    // A window hidden counts for nothing in the area, as a closed one: the
-    // area fits its scroll bars to the windows in sight. It does so by itself
-    // when a window moves or is resized, and when the area is resized, but
-    // not when a window is hidden or shown.
-    void hideEvent(QHideEvent* event) override {
-        QMdiSubWindow::hideEvent(event);
-        refitArea();
-    }
-    void showEvent(QShowEvent* event) override {
-        QMdiSubWindow::showEvent(event);
-        refitArea();
-    }
-
-private:
-    static constexpr int kCloseLater = 1;
-
-    // The area's own refit, run as for a viewport that kept its size.
-    void refitArea() {
-        QMdiArea* area = mdiArea();
-        if (!area) return;
-        QWidget* view = area->viewport();
-        QResizeEvent sameSize(view->size(), view->size());
-        QCoreApplication::sendEvent(view, &sameSize);
-    }
-
-    std::function<void(ChildForm*)> onClosing_;
-    QPointer<QAction> closeCommand_;
-};
 
 // The widget that a press sent to `receiver` is for, and where on it: a window
 // of the windowing system passes it on to the widget under it.

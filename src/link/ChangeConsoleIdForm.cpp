@@ -7,6 +7,7 @@
 #include "link/Numeric.h"
 #include "widgets/Layout.h"
 #include "widgets/PushButton.h"
+#include "widgets/SimpleCombo.h"
 
 #include <QLineEdit>
 #include <QListView>
@@ -22,7 +23,7 @@ ChangeConsoleIdForm::ChangeConsoleIdForm(QWidget* parent) : ChildForm(parent) {
     text_->setObjectName(QStringLiteral("Text1"));
     widgets::placeTwips(text_, 240, 120, 2655, 495);
 
-    combo_ = new SimpleCombo(this);
+    combo_ = new widgets::SimpleCombo(this);
     combo_->setObjectName(QStringLiteral("Combo1"));
     combo_->setEditText(QStringLiteral("Select New Console ID"));
     combo_->placeTwips(240, 960, 4095, 1140);

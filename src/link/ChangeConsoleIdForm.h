@@ -9,9 +9,11 @@
 class QLineEdit;
 class QPushButton;
 
-namespace qk {
-
+namespace widgets {
 class SimpleCombo;
+}
+
+namespace qk {
 
 class ChangeConsoleIdForm : public ChildForm {
     Q_OBJECT
@@ -26,7 +28,7 @@ public:
     void unload() override;
 
     QLineEdit* currentIdText() const { return text_; }
-    SimpleCombo* list() const { return combo_; }
+    widgets::SimpleCombo* list() const { return combo_; }
     QPushButton* changeButton() const { return change_; }
     ConsoleLink& link() { return link_; }
 
@@ -38,7 +40,7 @@ private:
     void showCurrentId();
 
     QLineEdit* text_;
-    SimpleCombo* combo_;
+    widgets::SimpleCombo* combo_;
     QPushButton* change_;
     // A console answers to ConsoleId: true after a load that opened the port,
     // false from "Change ID" until the console answers under its new ID, and

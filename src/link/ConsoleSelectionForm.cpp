@@ -7,6 +7,7 @@
 #include "link/Numeric.h"
 #include "widgets/Layout.h"
 #include "widgets/PushButton.h"
+#include "widgets/SimpleCombo.h"
 #include "platform/Services.h"
 
 #include <QListView>
@@ -22,11 +23,11 @@ ConsoleSelectionForm::ConsoleSelectionForm(QWidget* parent) : ChildForm(parent),
 
     setFont(widgets::arialFont(9.75, true));
 
-    combo_ = new SimpleCombo(this);
+    combo_ = new widgets::SimpleCombo(this);
     combo_->setObjectName(QStringLiteral("Combo1"));
     combo_->setEditText(QStringLiteral("Select Console"));
     combo_->placeTwips(120, 120, 2895, 1140);
-    connect(combo_, &SimpleCombo::entryClicked, this, &ConsoleSelectionForm::entryClicked);
+    connect(combo_, &widgets::SimpleCombo::entryClicked, this, &ConsoleSelectionForm::entryClicked);
 
     select_ = new widgets::PushButton(QStringLiteral("Select"), this);
     select_->setObjectName(QStringLiteral("Command1"));

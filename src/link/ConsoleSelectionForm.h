@@ -10,9 +10,11 @@
 
 class QPushButton;
 
-namespace qk {
-
+namespace widgets {
 class SimpleCombo;
+}
+
+namespace qk {
 
 class ConsoleSelectionForm : public ChildForm {
     Q_OBJECT
@@ -24,7 +26,7 @@ public:
     // ConsoleId := 0, "Select" enabled, the list filled, the port opened.
     void load() override;
 
-    SimpleCombo* list() const { return combo_; }
+    widgets::SimpleCombo* list() const { return combo_; }
     QPushButton* selectButton() const { return select_; }
     ConsoleLink& link() { return link_; }
     bool identifyPending() const { return timer_.isActive(); }
@@ -43,7 +45,7 @@ private:
     void identify();
     void identifyTimedOut();
 
-    SimpleCombo* combo_;
+    widgets::SimpleCombo* combo_;
     QPushButton* select_;
     platform::GuardedTimer timer_;
     // The console the last identify went to, until a console is selected.

@@ -521,7 +521,7 @@ TEST_F(ConsoleWindowRules, EveryControlThatTabReachesShowsThatItHoldsTheFocus) {
         }
     }
     for (const char* kind : {"qk::Fader", "qk::StripTextBox", "widgets::PushButton", "QRadioButton", "QComboBox",
-                             "QLineEdit", "qk::SimpleCombo", "QListView", "QCheckBox", "QPushButton"})
+                             "QLineEdit", "widgets::SimpleCombo", "QListView", "QCheckBox", "QPushButton"})
         EXPECT_TRUE(kinds.count(kind)) << kind;
 }
 

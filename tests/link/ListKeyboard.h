@@ -2,7 +2,7 @@
 // The console lists by keyboard: the round that Tab and Shift+Tab make of a
 // window, and the frame that marks the list holding the focus.
 
-#include "link/LinkForms.h"
+#include "widgets/SimpleCombo.h"
 
 #include <QApplication>
 #include <QImage>
@@ -26,7 +26,7 @@ inline std::vector<QWidget*> focusRound(QWidget* from, Qt::Key key) {
 
 // Whether a frame in the highlight colour, two pixels wide, runs round the
 // list's edge: looked at in the middle of each side, over the scroll bar too.
-inline bool framedInHighlight(qk::SimpleCombo* combo) {
+inline bool framedInHighlight(widgets::SimpleCombo* combo) {
     QListView* list = combo->list();
     const QImage image = list->grab().toImage();
     const QRgb highlight = list->palette().color(QPalette::Highlight).rgb();

@@ -3,14 +3,14 @@
 // reaches across it, and no drop-down button stands at its right end: where
 // no text stands, the field shows its background and nothing else.
 
-#include "link/LinkForms.h"
+#include "widgets/SimpleCombo.h"
 
 #include <QImage>
 #include <QLineEdit>
 #include <QStyle>
 #include <gtest/gtest.h>
 
-inline ::testing::AssertionResult isBareTextField(qk::SimpleCombo* combo) {
+inline ::testing::AssertionResult isBareTextField(widgets::SimpleCombo* combo) {
     const int frame = combo->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, combo);
     const QRect text = combo->lineEdit()->geometry();
     if (text.right() < combo->width() - 1 - frame)

@@ -2,7 +2,7 @@
 // Drives the console selection, ID change and termination windows the way a
 // user does: mouse clicks on list entries, buttons and boxes.
 
-#include "link/LinkForms.h"
+#include "widgets/SimpleCombo.h"
 
 #include <QAbstractButton>
 #include <QListView>
@@ -10,7 +10,7 @@
 
 namespace drive {
 
-inline void clickEntry(qk::SimpleCombo* combo, int row) {
+inline void clickEntry(widgets::SimpleCombo* combo, int row) {
     QListView* list = combo->list();
     const QModelIndex index = combo->model()->index(row, 0);
     list->scrollTo(index);

@@ -1,0 +1,75 @@
+#include "app/FormFrame.h"
+
+#include "forms/ChildForm.h"
+#include "platform/BusySection.h"
+#include "platform/ModalGuard.h"
+#include "widgets/CloseWindowKey.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMenu>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
+#include <utility>
+
+namespace qk {
+
+FormFrame::FormFrame(std::function<void(ChildForm*)> onClosing) : onClosing_(std::move(onClosing)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    // The Close of the window menu is the command the toolkit binds to the
+    // platform's close keys.
+    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (QAction* action : systemMenu()->actions())
+        for (const QKeySequence& key : action->shortcuts())
+            if (closeKeys.contains(key)) closeCommand_ = action;
+    // The keys that close a window are the main window's: they close
+    // whichever window is active.
+    widgets::takeCloseWindowKeysOff(this);
+}
+
+bool FormFrame::closeBoxAt(QPoint at) const {
+    QStyleOptionTitleBar bar;
+    bar.initFrom(this);
+    bar.subControls = QStyle::SC_All;
+    bar.titleBarFlags = windowFlags();
+    bar.titleBarState = windowState();
+    const int border = style()->styleHint(QStyle::SH_TitleBar_NoBorder, &bar, this) ? 0 : 4;
+    bar.rect = QRect(border, border, width() - 2 * border, style()->pixelMetric(QStyle::PM_TitleBarHeight, &bar, this));
+    return style()->hitTestComplexControl(QStyle::CC_TitleBar, &bar, at, this) == QStyle::SC_TitleBarCloseButton;
+}
+
+void FormFrame::closeEvent(QCloseEvent* event) {
+    // Asked while a handler sends or pauses, the window closes once that
+    // handler has finished: a write sequence ends first, a read-back stops
+    // between two replies.
+    if (platform::BusySection::running()) {
+        event->ignore();
+        platform::ModalGuard::defer(this, kCloseLater, [this] { close(); });
+        return;
+    }
+    if (auto* form = qobject_cast<ChildForm*>(widget())) onClosing_(form);
+    QMdiSubWindow::closeEvent(event);
+}
+
+void FormFrame::hideEvent(QHideEvent* event) {
+    QMdiSubWindow::hideEvent(event);
+    refitArea();
+}
+
+void FormFrame::showEvent(QShowEvent* event) {
+    QMdiSubWindow::showEvent(event);
+    refitArea();
+}
+
+void FormFrame::refitArea() {
+    QMdiArea* area = mdiArea();
+    if (!area) return;
+    QWidget* view = area->viewport();
+    QResizeEvent sameSize(view->size(), view->size());
+    QCoreApplication::sendEvent(view, &sameSize);
+}
+
+}  // namespace qk
