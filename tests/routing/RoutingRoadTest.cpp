@@ -54,26 +54,29 @@ TEST_F(RoutingOverTheLine, RoadOfOneChange) {
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
-TEST_F(RoutingOverTheLine, AnAllBurstGoesOutWholeBeforeAnyAnswerIsHandled) {
+TEST_F(RoutingOverTheLine, AnAllBurstGoesOutWholeAndTheAnswersToItAskForNothing) {
     open("mnuUtil1Main");
     ASSERT_TRUE(consolesim::waitFor([&] { return form->allColumnsRead(); }));
-    // The console answers every write, so answers arrive during the burst.
+    // The console answers every write, so answers arrive during the burst; it
+    // refuses the last write, and the refusal is handled after every answer
+    // before it.
     consolesim::Faults faults;
     faults.echoWrites = true;
+    faults.nakFrame = 24;
     console->setFaults(faults);
     console->clearLog();
 
     QTest::mousePress(form->allButton(0), Qt::LeftButton);
     QTest::mouseRelease(form->allButton(0), Qt::LeftButton);
-    // Handling the answers asks for the next channels: wait for the first request.
-    ASSERT_TRUE(consolesim::waitFor([&] { return console.log().size() > 24; }));
+    ASSERT_TRUE(consolesim::waitFor([&] { return !boxes.texts.isEmpty(); }));
+    // No answer asked for anything: the read-back was over.
     const std::vector<consolesim::LoggedFrame> log = console.log();
+    ASSERT_EQ(log.size(), 24u);
     for (int n = 1; n <= 24; ++n) {
         EXPECT_EQ(log[n - 1].text, "[010801" + ChannelCode(n).toStdString() + "0800\r") << "frame " << n;
         EXPECT_EQ(log[n - 1].kind, consolesim::FrameKind::Write) << "frame " << n;
     }
-    EXPECT_EQ(log[24].kind, consolesim::FrameKind::Read);
-    EXPECT_TRUE(boxes.texts.isEmpty());
+    EXPECT_EQ(boxes.texts, QStringList{"Incorrect Communication With Console"});
 }
 
 TEST_F(RoutingOverTheLine, ReadBackAsksTheChannelsInOrderAndShowsEveryBox) {
