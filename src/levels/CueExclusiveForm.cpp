@@ -87,12 +87,8 @@ void CueExclusiveForm::chkCueExMouseUp(int i) {
     link_.send(ConsoleFrame(Command::CueExclusive, {ChannelCode(k + 1)}, flags));
 }
 
-void CueExclusiveForm::onReply(const ReplyLine& line) {
-    // Another command's line stops the walk where it is.
-    if (line.echo() != Command::CueExclusive) return;
-    // Only an exact channel code selects a pair; any other line is left alone.
-    const int channel = channelForCode(line.field(5, 2));
-    if (channel == 0) return;
+void CueExclusiveForm::onReply(const ReplyLine& line, int step) {
+    const int channel = step + 1;
     // The low flags digit alone carries both inputs.
     const QString low = line.field(8, 1);
     if (IsHexDigits(low, 1)) {
@@ -103,7 +99,7 @@ void CueExclusiveForm::onReply(const ReplyLine& line) {
     } else {
         setRead(channel, false);
     }
-    readChain().advanceFrom(channel - 1);
+    readChain().advanceFrom(step);
 }
 
 }  // namespace qk

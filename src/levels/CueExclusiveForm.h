@@ -38,7 +38,7 @@ private:
     bool chkCueExMouseDown(int i);
     void chkCueExMouseUp(int i);
 
-    void onReply(const ReplyLine& line) override;
+    void onReply(const ReplyLine& line, int step) override;
 
     std::array<widgets::PressCheckBox*, kCueBoxes> chkCueEx_{};
 };

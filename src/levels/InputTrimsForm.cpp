@@ -34,9 +34,7 @@ const std::array<TrimsFormInstance, 2>& TrimsFormInstances() {
 }
 
 InputTrimsForm::InputTrimsForm(const TrimsFormInstance& instance, QWidget* parent)
-    : LevelStripForm(Design{Command::InputTrim, kStrips, kStrips, kTrimBarTop, kTrimBarBottom, kTextPoints, false,
-                            true},
-                     parent),
+    : LevelStripForm(Design{kStrips, kStrips, kTrimBarTop, kTrimBarBottom, kTextPoints, false, true}, parent),
       instance_(instance) {
     setObjectName(QString::fromLatin1(instance.form));
     setWindowTitle(QString::fromLatin1(instance.caption));
@@ -48,26 +46,12 @@ QByteArray InputTrimsForm::walkRequest(int step) const {
     return ReadRequest(Command::InputTrim, {instance_.registerField(step % kTrimChannels)});
 }
 
-// A reply goes to its channel's strip in the row the walk is filling.
-int InputTrimsForm::walkStepOf(const ReplyLine& line) const {
-    const QString field = line.field(5, 2);
-    for (int j = 0; j < kTrimChannels; ++j)
-        if (field == instance_.registerField(j)) return TrimReadPass_ + j;
-    return -1;
-}
-
 // The first pass takes the left code, the second the right code.
 std::optional<LevelStripForm::Shown> InputTrimsForm::replyValue(const ReplyLine& line, int step) const {
     const int at = step < kSecondPass ? 7 : 9;
     if (!line.isHexField(at, 2)) return std::nullopt;
     const int code = line.hexField(at, 2);
     return Shown{kTrimBarBottom - code, StripText(TrimToDb(code))};
-}
-
-void InputTrimsForm::walkStepTaken(int step) {
-    // The last channel of the first pass turns the walk to the bottom row; the
-    // last of the second ends it.
-    TrimReadPass_ = step >= kSecondPass - 1 && step < kStrips - 1 ? kSecondPass : 0;
 }
 
 // The channel's register with its left and its right code, whichever moved.

@@ -32,22 +32,17 @@ public:
     explicit InputTrimsForm(const TrimsFormInstance& instance, QWidget* parent = nullptr);
 
     const TrimsFormInstance& instance() const { return instance_; }
-    // 0 while the walk fills the top row, 24 while it fills the bottom row.
-    int trimReadPass() const { return TrimReadPass_; }
 
 protected:
     QByteArray walkRequest(int step) const override;
-    int walkStepOf(const ReplyLine& line) const override;
     int stripOfStep(int step) const override { return step; }
     std::optional<Shown> replyValue(const ReplyLine& line, int step) const override;
     QByteArray writeFor(int strip) const override;
     QString textFor(int strip) const override;
     int pairedStrip(int strip) const override { return (strip + kTrimChannels) % (2 * kTrimChannels); }
-    void walkStepTaken(int step) override;
 
 private:
     const TrimsFormInstance& instance_;
-    int TrimReadPass_ = 0;
 };
 
 }  // namespace qk

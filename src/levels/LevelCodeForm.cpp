@@ -12,8 +12,7 @@ constexpr qreal kTextPoints = 9.0;
 
 LevelCodeForm::LevelCodeForm(const QString& command, int strips, LevelScale scale, bool pauseAfterReply,
                              QWidget* parent)
-    : LevelStripForm(Design{command, strips, strips, kLevelBarTop, kLevelBarBottom, kTextPoints, pauseAfterReply,
-                            false},
+    : LevelStripForm(Design{strips, strips, kLevelBarTop, kLevelBarBottom, kTextPoints, pauseAfterReply, false},
                      parent),
       command_(command),
       scale_(scale) {

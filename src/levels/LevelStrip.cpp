@@ -224,15 +224,11 @@ bool LevelStripForm::takesEdit(int strip) const { return takesEdits(fader(strip)
 
 // ---- replies ------------------------------------------------------------------------
 
-void LevelStripForm::onReply(const ReplyLine& line) {
-    // Another command's line stops the walk where it is.
-    if (line.echo() != design_.command) return;
-    // A register the window does not read, or a value that is not one, changes
-    // no fader and asks for nothing.
-    const int step = walkStepOf(line);
-    if (step < 0 || step >= design_.walkLength) return;
+void LevelStripForm::onReply(const ReplyLine& line, int step) {
     const int k = stripOfStep(step);
     if (k < 0 || k >= stripCount()) return;
+    // A value that is not one changes no fader and asks for nothing: the walk
+    // stops there.
     const std::optional<Shown> shown = replyValue(line, step);
     if (!shown) {
         // The screen no longer shows what the console holds.
@@ -247,7 +243,6 @@ void LevelStripForm::onReply(const ReplyLine& line) {
     setText(k, shown->text);
     if (strips_[std::size_t(k)].fader->position() != shown->position) QuietBarUpdate(k, shown->position);
     if (design_.pauseAfterReply) link_.pause();
-    walkStepTaken(step);
     readChain().advanceFrom(step);
 }
 

@@ -80,7 +80,6 @@ class LevelStripForm : public ConsoleForm {
     Q_OBJECT
 public:
     struct Design {
-        QString command;   // the window's command code
         int strips;        // strips in the window
         int walkLength;    // read requests in one walk
         int top;           // fader position at the top (loudest)
@@ -108,9 +107,6 @@ protected:
     // ---- what each window supplies ----
     // The read request of step i of the walk.
     virtual QByteArray walkRequest(int step) const = 0;
-    // The walk step that a reply of the window's command answers; -1 when its
-    // register is none the window reads.
-    virtual int walkStepOf(const ReplyLine& line) const = 0;
     virtual int stripOfStep(int step) const = 0;
     // Where the reply puts the strip's fader and what the strip then shows;
     // nothing when the value is not valid.
@@ -127,9 +123,6 @@ protected:
     // itself when a write carries only its own). A strip takes edits only once
     // both have been read.
     virtual int pairedStrip(int strip) const { return strip; }
-    // A valid reply for walk step `step` has been taken, before the next
-    // request goes out.
-    virtual void walkStepTaken(int /*step*/) {}
 
     // ---- layout ----
     // Adds the next strip: its frame at (left, top), its fader `faderLeft`
@@ -159,7 +152,7 @@ private:
     // The window opens with the focus on itself.
     void loaded() override;
     void stopTimers() override;
-    void onReply(const ReplyLine& line) override;
+    void onReply(const ReplyLine& line, int step) override;
     void QuietBarUpdate(int strip, int position);
     void setText(int strip, const QString& text);
     void Change(int strip);

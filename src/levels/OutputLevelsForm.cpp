@@ -30,12 +30,6 @@ QString OutputLevelRegister(int strip) {
     return QString::fromLatin1(kRegisters[strip]);
 }
 
-int OutputLevelStrip(const QString& field) {
-    for (int k = 0; k < kOutputStrips; ++k)
-        if (field == QLatin1String(kRegisters[k])) return k;
-    return -1;
-}
-
 OutputLevelsForm::OutputLevelsForm(QWidget* parent)
     : LevelCodeForm(Command::OutputLevel, kOutputStrips, LevelScale::Output, true, parent) {
     setObjectName(QStringLiteral("Form5"));
@@ -60,13 +54,6 @@ void OutputLevelsForm::layOut() {
 
 QByteArray OutputLevelsForm::walkRequest(int step) const {
     return ReadRequest(Command::OutputLevel, {OutputLevelRegister(stripOfStep(step))});
-}
-
-int OutputLevelsForm::walkStepOf(const ReplyLine& line) const {
-    const int strip = OutputLevelStrip(line.field(5, 2));
-    for (int step = 0; step < kOutputStrips; ++step)
-        if (kWalkStrips[step] == strip) return step;
-    return -1;
 }
 
 int OutputLevelsForm::stripOfStep(int step) const {

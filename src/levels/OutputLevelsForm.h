@@ -8,10 +8,8 @@ namespace qk {
 
 constexpr int kOutputStrips = 15;
 
-// The register field of each strip ("0B" belongs to no output), and the strip
-// of an exact register field (-1 for anything else).
+// The register field of each strip ("0B" belongs to no output).
 QString OutputLevelRegister(int strip);
-int OutputLevelStrip(const QString& field);
 
 class OutputLevelsForm : public LevelCodeForm {
     Q_OBJECT
@@ -20,7 +18,6 @@ public:
 
 protected:
     QByteArray walkRequest(int step) const override;
-    int walkStepOf(const ReplyLine& line) const override;
     int stripOfStep(int step) const override;
     QString registerOf(int strip) const override { return OutputLevelRegister(strip); }
 

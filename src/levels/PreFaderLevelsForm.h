@@ -11,8 +11,6 @@ constexpr int kInputRegisters = 48;
 // The register field of a channel input: input A of channel n is register n,
 // input B register n + 24, as two hexadecimal digits ("01" to "30").
 QString InputRegisterField(int registerNumber);
-// The register number (1..48) of an exact register field; 0 for anything else.
-int InputRegisterNumber(const QString& field);
 
 class PreFaderLevelsForm : public LevelCodeForm {
     Q_OBJECT
@@ -21,7 +19,6 @@ public:
 
 protected:
     QByteArray walkRequest(int step) const override;
-    int walkStepOf(const ReplyLine& line) const override;
     int stripOfStep(int step) const override { return step; }
     QString registerOf(int strip) const override { return InputRegisterField(strip + 1); }
 };

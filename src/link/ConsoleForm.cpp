@@ -9,7 +9,7 @@ namespace qk {
 
 ConsoleForm::ConsoleForm(QWidget* parent) : ChildForm(parent) {
     link_.setShowsHourglass(true);
-    link_.setLineHandler([this](const ReplyLine& line) { onReply(line); });
+    link_.setLineHandler([this](const ReplyLine& line) { takeLine(line); });
     link_.setRefusalHandler([this] { linkEnded(); });
 }
 
@@ -29,6 +29,14 @@ void ConsoleForm::load() {
     if (chain_) chain_->start();
     setOwnMenuItemEnabled(false);
     loaded();
+}
+
+// A line that answers no request out (a late reply to a request of this
+// window's earlier opening, an echo of a write, a line for another register)
+// fills nothing and asks for nothing: the window waits on for its own reply.
+void ConsoleForm::takeLine(const ReplyLine& line) {
+    const int step = chain_ ? chain_->stepAnswered(line) : -1;
+    if (step >= 0) onReply(line, step);
 }
 
 void ConsoleForm::unload() {

@@ -39,8 +39,9 @@ protected:
     virtual void loaded() {}
     // Run at unload, and first thing on a refusal or a lost port.
     virtual void stopTimers() {}
-    // A complete line of the console's reply.
-    virtual void onReply(const ReplyLine& /*line*/) {}
+    // The reply to the read request out: step `step` of the read (see
+    // ReadChain). No other line reaches the window.
+    virtual void onReply(const ReplyLine& /*line*/, int /*step*/) {}
 
     // The read the load starts: `count` requests, one at a time (see
     // ReadChain), or one request. A window that sets none sends nothing at
@@ -77,6 +78,7 @@ private:
         std::vector<QWidget*> controls;
     };
     bool isOpen(const Lock& lock) const;
+    void takeLine(const ReplyLine& line);
     void linkEnded();
 
     std::optional<ReadChain> chain_;

@@ -5,24 +5,45 @@
 
 namespace qk {
 
+namespace {
+
+// A request is "[", the two-digit console ID, the command code, the index
+// fields and a carriage return.
+constexpr int kEchoAt = 3;
+
+}  // namespace
+
 ReadChain::ReadChain(ConsoleLink& link, int count, std::function<QByteArray(int)> request)
     : link_(link), count_(count), request_(std::move(request)) {}
 
 void ReadChain::start() {
-    running_ = count_ > 0;
+    out_ = -1;
     finished_ = false;
-    if (running_) link_.send(request_(0));
+    if (count_ > 0) ask(0);
+}
+
+void ReadChain::ask(int i) {
+    const QByteArray request = request_(i);
+    out_ = -1;
+    if (request.size() <= kEchoAt + 1 || !link_.send(request)) return;
+    out_ = i;
+    echoed_ = QString::fromLatin1(request.mid(kEchoAt, request.size() - kEchoAt - 1));
+}
+
+int ReadChain::stepAnswered(const ReplyLine& line) const {
+    if (out_ < 0 || line.field(kEchoAt, int(echoed_.size())) != echoed_) return -1;
+    return out_;
 }
 
 void ReadChain::advanceFrom(int i) {
-    if (i < 0 || i >= count_) return;
+    if (out_ < 0 || i != out_) return;
     if (i == count_ - 1) {
-        running_ = false;
+        out_ = -1;
         finished_ = true;
         platform::restoreDefaultPointer();
         return;
     }
-    link_.send(request_(i + 1));
+    ask(i + 1);
 }
 
 }  // namespace qk

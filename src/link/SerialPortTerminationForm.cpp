@@ -53,8 +53,9 @@ void SerialPortTerminationForm::boxReleased() {
     link_.send(ConsoleFrame(Command::Termination, {}, flags));
 }
 
-void SerialPortTerminationForm::onReply(const ReplyLine& line) {
-    if (line.echo() != Command::Termination) return;
+// Only valid flags end the read; after them nothing is out, and the console's
+// echo of a write fills nothing.
+void SerialPortTerminationForm::onReply(const ReplyLine& line, int step) {
     static const QString kFlags[] = {QStringLiteral("00"), QStringLiteral("01"), QStringLiteral("02"),
                                      QStringLiteral("03")};
     const QString field = line.field(5, 2);
@@ -63,6 +64,7 @@ void SerialPortTerminationForm::onReply(const ReplyLine& line) {
         check1_->setChecked(flags & 1);
         check2_->setChecked(flags & 2);
         setRead(kSetting, true);
+        readChain().advanceFrom(step);
         return;
     }
 }

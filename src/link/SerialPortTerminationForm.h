@@ -20,7 +20,7 @@ public:
 private:
     // The MouseUp handler of both boxes: writes the flags the boxes show.
     void boxReleased();
-    void onReply(const ReplyLine& line) override;
+    void onReply(const ReplyLine& line, int step) override;
 
     widgets::PressCheckBox* check1_;
     widgets::PressCheckBox* check2_;

@@ -208,18 +208,12 @@ void UtilityBusRoutingForm::cmdAllMouseUp() {
 
 // ---- read-back ----------------------------------------------------------------
 
-void UtilityBusRoutingForm::onReply(const ReplyLine& line) {
-    // A line of another command or of another bus (the late answer to another
-    // routing window on the line) is not this window's: it fills nothing and
-    // asks for nothing, and the window waits on for its own reply.
-    if (line.echo() != instance_.commandText() || line.field(5, 2) != instance_.busCodeText()) return;
-    // Only an exact channel code selects a column; anything else is left alone.
-    const int channel = channelForCode(line.field(7, 2));
-    if (channel == 0) return;
+void UtilityBusRoutingForm::onReply(const ReplyLine& line, int step) {
+    const int channel = step + 1;
     const std::optional<RoutingWord> word = RoutingWord::fromHex(line.field(9, 4));
     // The next request goes out first: the console answers it while this
     // column is shown.
-    readChain().advanceFrom(channel - 1);
+    readChain().advanceFrom(step);
     if (word) setColumn(channel, *word);
     setRead(channel, word.has_value());
 }

@@ -45,7 +45,7 @@ private:
     bool cmdAllMouseDown(RoutingPoint k);
     void cmdAllMouseUp();
 
-    void onReply(const ReplyLine& line) override;
+    void onReply(const ReplyLine& line, int step) override;
     void setColumn(int channel, RoutingWord word);
 
     const RoutingFormInstance& instance_;

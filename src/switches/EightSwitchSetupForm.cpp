@@ -177,8 +177,7 @@ void EightSwitchSetupForm::prepareRead() {
 
 // ---- read-back -----------------------------------------------------------------
 
-void EightSwitchSetupForm::onReply(const ReplyLine& line) {
-    if (line.echo() != Command::EightSwitchSetup) return;
+void EightSwitchSetupForm::onReply(const ReplyLine& line, int step) {
     const std::optional<int> low = maskDigit(line.field(6, 1));   // switches 1 to 4
     const std::optional<int> high = maskDigit(line.field(5, 1));  // switches 5 to 8
     const ModeRow* mode = modeRow(line.field(8, 1));
@@ -194,8 +193,12 @@ void EightSwitchSetupForm::onReply(const ReplyLine& line) {
     if (high) setTypes(4, *high);
     if (mode)
         for (int j = 0; j < kGroupingBoxes; ++j) chk8Sw_[j]->setChecked(mode->ticked[j]);
-    // Any edit writes the whole register: only a whole valid one lets it.
-    setRead(kSetup, low && high && mode);
+    // Any edit writes the whole register: only a whole valid one lets it, and
+    // ends the read. After it nothing is out, and the console's echo of a
+    // write fills nothing.
+    const bool valid = low && high && mode;
+    setRead(kSetup, valid);
+    if (valid) readChain().advanceFrom(step);
 }
 
 void EightSwitchSetupForm::showFrames() {

@@ -55,7 +55,7 @@ private:
     void ClearAllSwitchSelects();
     void writeSetup();
 
-    void onReply(const ReplyLine& line) override;
+    void onReply(const ReplyLine& line, int step) override;
     // Each frame shows while its group's "Push On/Push Off or Momentary" box
     // is ticked.
     void showFrames();

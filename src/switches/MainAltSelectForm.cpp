@@ -193,21 +193,16 @@ void MainAltSelectForm::WriteChannelCondition(int bus) {
 
 // ---- read-back ----------------------------------------------------------------
 
-void MainAltSelectForm::onReply(const ReplyLine& line) {
-    const QString echo = line.echo();
-    if (echo == Command::EightSwitchSetup) {
+// The read asks first for the eight-switch register, whose reply only moves
+// it on, then for the switches of buses 1 to 10, then for their conditions
+// (see readRequest).
+void MainAltSelectForm::onReply(const ReplyLine& line, int step) {
+    if (step == 0)
         readChain().advanceFrom(0);
-        return;
-    }
-    if (echo != Command::MainAltSwitchSelect && echo != Command::MainAltChannelSelect) return;
-    // Only an exact bus code selects a row; anything else selects no register
-    // and so stops the read.
-    const int bus = utilityBusForCode(line.field(5, 2));
-    if (bus == 0) return;
-    if (echo == Command::MainAltSwitchSelect)
-        onSwitchReply(bus, line);
+    else if (step <= kBuses)
+        onSwitchReply(step, line);
     else
-        onConditionReply(bus, line);
+        onConditionReply(step - kBuses, line);
 }
 
 void MainAltSelectForm::onSwitchReply(int bus, const ReplyLine& line) {

@@ -47,7 +47,7 @@ private:
     void placeAtLoad() override;
     void prepareRead() override;
 
-    void onReply(const ReplyLine& line) override;
+    void onReply(const ReplyLine& line, int step) override;
     void onSwitchReply(int bus, const ReplyLine& line);
     void onConditionReply(int bus, const ReplyLine& line);
     // Register i of the read, also the key of what it unlocks: "0A", then

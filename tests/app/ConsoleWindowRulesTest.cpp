@@ -385,6 +385,37 @@ TEST_F(ConsoleWindowRules, ControlsTakeNoEditUntilTheirRegisterHasBeenRead) {
     }
 }
 
+// A read-back takes only the reply to the request it has out. While the
+// window waits for its first reply, the reply to its second request (a late
+// answer to the window's earlier opening, say) fills nothing and asks for
+// nothing, and the window waits on for its own. Once every reply is in,
+// nothing is out: a reply to the first request again (the console's echo of
+// a write) fills nothing either.
+TEST_F(ConsoleWindowRules, OnlyTheReplyToTheRequestOutIsTaken) {
+    for (const WindowRow& row : consoleWindows()) {
+        if (!row.readsFirst) continue;
+        SCOPED_TRACE(row.menuItem);
+        openRow(row);
+        answerReads();
+        const Entries asked = fake.wire.frames();
+        ASSERT_FALSE(asked.empty());
+        const std::vector<int> read = shown();
+        fake.port()->deliver(replyTo(asked.front(), true));
+        EXPECT_EQ(fake.wire.frames(), asked);
+        EXPECT_EQ(shown(), read);
+        if (asked.size() < 2) continue;
+
+        openRow(row);
+        const std::vector<int> before = shown();
+        fake.port()->deliver(replyTo(asked[1]));
+        EXPECT_EQ(fake.wire.frames(), Entries{asked.front()});
+        EXPECT_EQ(shown(), before);
+        for (QWidget* w : editables()) EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+        fake.port()->deliver(replyTo(asked.front()));
+        EXPECT_EQ(fake.wire.frames(), (Entries{asked[0], asked[1]}));
+    }
+}
+
 // Every box and row button takes the focus, by Tab and by a click; no key
 // but the space bar presses it (see tests/app/SpaceBarTest.cpp): neither
 // Return, the select key nor a key that steps a value.

@@ -54,7 +54,7 @@ protected:
     }
     void openPreFader() {
         open<PreFaderLevelsForm>();
-        deliver("[0502" + InputRegisterField(10) + "DA58\r");
+        for (int r = 1; r <= 10; ++r) deliver("[0502" + InputRegisterField(r) + (r == 10 ? "DA58\r" : "0000\r"));
     }
 
     // The window open now.

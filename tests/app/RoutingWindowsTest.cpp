@@ -2,6 +2,7 @@
 
 #include "FakePlatform.h"
 #include "MainFormFixture.h"
+#include "ReadAnswers.h"
 #include "widgets/Layout.h"
 #include "routing/UtilityBusRoutingForm.h"
 
@@ -11,6 +12,9 @@
 #include <QTest>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 using ::testing::ElementsAre;
 
@@ -114,6 +118,37 @@ TEST_F(RoutingWindowsTest, AWindowWhosePortWillNotOpenIsNeverSeen) {
     EXPECT_EQ(main->mdiArea()->activeSubWindow(), comPort->frame());
     EXPECT_TRUE(main->menuAction(QStringLiteral("mnuUtil2Alt"))->isEnabled());
     EXPECT_TRUE(fake.wire.entries().empty());
+    EXPECT_FALSE(fake.hourglass());
+}
+
+// A slow console: Utility Bus 1 Main Routing is closed by Ctrl+F4 right after
+// its second request and opened again at once, and the console's late answer
+// to that request reaches the window opened again while its own first request
+// waits. The answer names a channel of the same bus; it fills nothing and asks
+// for nothing: one read-back, every channel asked once, in order.
+TEST_F(RoutingWindowsTest, TheLateReplyOfTheClosedWindowFillsNothingInTheWindowOpenedAgain) {
+    activate();
+    ASSERT_TRUE(openFromMenu<qk::UtilityBusRoutingForm>("mnuUtil1Main"));
+    fake.port()->deliver("[010801010000\r");
+    ASSERT_THAT(fake.wire.frames(), ElementsAre("[01080101<CR>", "[01080102<CR>"));
+    QTest::keyClick(window(), Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_EQ(form("mnuUtil1Main"), nullptr);
+
+    fake.wire.clear();
+    auto* routing = openFromMenu<qk::UtilityBusRoutingForm>("mnuUtil1Main");
+    ASSERT_TRUE(routing);
+    fake.port()->deliver("[010801020800\r");
+    EXPECT_FALSE(routing->box(2, 0)->isChecked());
+    EXPECT_FALSE(routing->columnRead(2));
+    EXPECT_THAT(fake.wire.frames(), ElementsAre("[01080101<CR>"));
+    EXPECT_TRUE(fake.hourglass());
+
+    answers::answerReads(fake, {{"08", "0000"}});
+    std::vector<std::string> requests;
+    for (int n = 1; n <= qk::kRoutingChannels; ++n)
+        requests.push_back("[010801" + qk::ChannelCode(n).toStdString() + "<CR>");
+    EXPECT_EQ(fake.wire.frames(), requests);
+    EXPECT_TRUE(routing->allColumnsRead());
     EXPECT_FALSE(fake.hourglass());
 }
 

@@ -128,9 +128,10 @@ TEST_F(CueWindow, WalkAsksEveryChannelInTurnAndEndsAfterChannel24) {
     }
 }
 
-// The pair follows the low flags digit exactly, clearing as well as ticking;
-// a digit that is no upper-case hexadecimal digit leaves the pair as it was
-// and closed to edits. Either way the walk goes on.
+// The pair follows the low flags digit exactly, clearing as well as ticking
+// what the window showed before it was opened again; a digit that is no
+// upper-case hexadecimal digit leaves the pair as it was and closed to edits.
+// Either way the walk goes on.
 TEST_F(CueWindow, LowFlagDigitSetsThePairExactly) {
     const struct {
         const char* flags;
@@ -144,10 +145,11 @@ TEST_F(CueWindow, LowFlagDigitSetsThePairExactly) {
         {"XF", kBoth, true},  {"0a", kBoth, false}, {"0G", kBoth, false}, {"0 ", kBoth, false},
         {"0", kBoth, false},  {"", kBoth, false},
     };
-    open();
     for (const auto& row : table) {
         SCOPED_TRACE(row.flags);
-        reply(7, "0A");
+        openRead([](int n) { return n == 7 ? "0A" : "00"; });
+        reopen();
+        for (int n = 1; n < 7; ++n) reply(n, "00");
         fake.wire.clear();
         reply(7, row.flags);
         EXPECT_EQ(pair(7), row.boxes);
@@ -189,16 +191,15 @@ TEST_F(CueWindow, SplitNoisyAndDoubledLines) {
     EXPECT_EQ(fake.wire.entries(), (Entries{"[050502<CR>", "[050503<CR>"}));
 }
 
-// What the console sends after a write is read like any reply: for channels
-// 1 to 23 the walk runs again from the next channel.
-TEST_F(CueWindow, ALineAfterTheWalkRestartsItFromTheNextChannel) {
+// What the console sends once the walk is over (its echo of a write, say)
+// answers no request: it fills nothing and asks for nothing.
+TEST_F(CueWindow, ALineAfterTheWalkFillsNothingAndAsksForNothing) {
     openRead([](int) { return "00"; });
     reply(22, "0A");
-    EXPECT_EQ(pair(22), kBoth);
-    reply(23, "00");
     reply(24, "02");
-    EXPECT_EQ(fake.wire.entries(), (Entries{"[050517<CR>", "[050518<CR>"}));
-    EXPECT_EQ(pair(24), kA);
+    EXPECT_EQ(pair(22), kNone);
+    EXPECT_EQ(pair(24), kNone);
+    EXPECT_TRUE(fake.wire.entries().empty());
 }
 
 // ---- writes -------------------------------------------------------------------

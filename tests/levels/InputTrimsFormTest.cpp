@@ -142,7 +142,6 @@ TEST_F(TrimWindow, TheWalkTakesLeftCodesInTheFirstPassAndRightCodesInTheSecond) 
                     EXPECT_FALSE(fader(j + 1)->isEnabled());
                 }
             }
-            EXPECT_EQ(trims().trimReadPass(), pass == 0 ? 24 : 0);
         }
         EXPECT_EQ(fake.wire.entries(), expected);
         EXPECT_EQ(fake.wire.frames().size(), 48u);
@@ -154,8 +153,9 @@ TEST_F(TrimWindow, TheWalkTakesLeftCodesInTheFirstPassAndRightCodesInTheSecond) 
     }
 }
 
+// The same code again, in the window opened again: the bar stays, no pause,
+// the text is written again.
 TEST_F(TrimWindow, RepliesShowTheTrimInDbAndLeaveABarThatIsAlreadyThere) {
-    openTrims(kFormA);
     const struct {
         int code;
         const char* text;
@@ -163,71 +163,89 @@ TEST_F(TrimWindow, RepliesShowTheTrimInDbAndLeaveABarThatIsAlreadyThere) {
                  {127, "0\ndB"},   {128, "0.1\ndB"},  {137, "1\ndB"},  {255, "12.8\ndB"}};
     for (const auto& row : table) {
         SCOPED_TRACE(row.code);
+        openTrims(kFormA);
+        for (int j = 0; j < 9; ++j) reply(j, 0, 0);
         fake.wire.clear();
         reply(9, row.code, 0);
         EXPECT_EQ(position(9), 255 - row.code);
         EXPECT_EQ(text(9), row.text);
         EXPECT_EQ(fake.wire.entries(), (row.code == 0 ? Entries{request(10)} : Entries{kPause, request(10)}));
-        // The same code again: the bar stays, no pause, the text is written again.
         QTest::keyClicks(form->textBox(9), "typed");
+        reopen();
+        for (int j = 0; j < 9; ++j) reply(j, 0, 0);
         fake.wire.clear();
         reply(9, row.code, 0);
         EXPECT_EQ(fake.wire.entries(), Entries{request(10)});
         EXPECT_EQ(text(9), row.text);
-        // Back to the bottom for the next row.
-        reply(9, 0, 0);
     }
 }
 
-TEST_F(TrimWindow, ALineAfterTheWalkFillsTheTopRowAndRunsTheWalkOnThroughTheSecondPass) {
+// Both passes ask for the same registers: a reply counts once, for the
+// request out; another reply to the same register answers nothing.
+TEST_F(TrimWindow, AReplyToARegisterAskedInBothPassesCountsOnce) {
+    openTrims(kFormA);
+    reply(0, 0x10, 0x20);
+    reply(0, 0x30, 0x40);  // while channel 2's first request is out
+    EXPECT_EQ(position(0), 255 - 0x10);
+    EXPECT_EQ(text(1), "");
+    EXPECT_EQ(text(24), "");
+    EXPECT_EQ(fake.wire.frames(), (Entries{request(0), request(1)}));
+    for (int j = 1; j < kTrimChannels; ++j) reply(j, 0, 0);
+    fake.wire.clear();
+    reply(0, 0x50, 0x60);  // the second pass's request for channel 1
+    reply(0, 0x70, 0x80);
+    EXPECT_EQ(position(0), 255 - 0x10);
+    EXPECT_EQ(position(24), 255 - 0x60);
+    EXPECT_EQ(text(25), "");
+    EXPECT_EQ(fake.wire.frames(), Entries{request(1)});
+}
+
+// What the console sends once the walk is over (its echo of a write, say)
+// answers no request: it fills nothing and asks for nothing.
+TEST_F(TrimWindow, ALineAfterTheWalkFillsNothingAndAsksForNothing) {
     openTrims(kFormA);
     walkAll(0x7F, 0x7F);
     reply(21, 0x9B, 0x11);
-    EXPECT_EQ(position(21), 255 - 0x9B);
+    EXPECT_EQ(position(21), 255 - 0x7F);
     EXPECT_EQ(position(45), 255 - 0x7F);
-    EXPECT_EQ(fake.wire.entries(), (Entries{kPause, request(22)}));
-    reply(22, 0x7F, 0x7F);
-    reply(23, 0x7F, 0x7F);
-    EXPECT_EQ(trims().trimReadPass(), 24);
+    EXPECT_TRUE(fake.wire.entries().empty());
     EXPECT_FALSE(fake.hourglass());
-    EXPECT_EQ(fake.wire.frames(), (Entries{request(22), request(23), request(0)}));
-    for (int j = 0; j < kTrimChannels; ++j) reply(j, 0x7F, 0x22);
-    EXPECT_EQ(fake.wire.frames().size(), 26u);
-    EXPECT_EQ(trims().trimReadPass(), 0);
-    EXPECT_EQ(position(45), 255 - 0x22);
 }
 
 // ---- what changes nothing ----------------------------------------------------------------
 
-TEST_F(TrimWindow, LinesForNoRegisterOfTheWindowOrWithBadCodesChangeNothingAndSendNothing) {
+// While channel 10's first request is out, a line for another register, or
+// one without a left code, changes nothing and sends nothing; the walk goes on
+// with the reply to its request.
+TEST_F(TrimWindow, LinesThatAnswerNoRequestOrCarryBadCodesChangeNothingAndSendNothing) {
     const struct {
         int which;
         const char* line;
-        bool invalidCode;  // for channel 10, which then takes no edit on either side
     } table[] = {
-        // Registers of the other input, or fields that are not exactly a register of this one.
-        {kFormA, "[0103199B9B\r", false}, {kFormB, "[0103019B9B\r", false}, {kFormA, "[01030a9B9B\r", false},
-        {kFormB, "[0103189B9B\r", false}, {kFormA, "[0103009B9B\r", false}, {kFormB, "[0103319B9B\r", false},
-        {kFormA, "[01030\r", false},      {kFormA, "[0103\r", false},       {kFormA, "[01020A9B9B\r", false},
+        // Registers of the other input, or fields that are not exactly the register out.
+        {kFormA, "[0103199B9B\r"}, {kFormB, "[0103019B9B\r"}, {kFormA, "[01030a9B9B\r"},
+        {kFormB, "[0103189B9B\r"}, {kFormA, "[0103009B9B\r"}, {kFormB, "[0103319B9B\r"},
+        {kFormA, "[01030\r"},      {kFormA, "[0103\r"},       {kFormA, "[01020A9B9B\r"},
+        {kFormA, "[01030B9B9B\r"},
         // Channel 10, first pass: the left code is read.
-        {kFormA, "[01030A9b9B\r", true},  {kFormA, "[01030A9\r", true},     {kFormA, "[01030A\r", true},
-        {kFormB, "[0103229 9B\r", true},  {kFormB, "[010322-19B\r", true},
+        {kFormA, "[01030A9b9B\r"}, {kFormA, "[01030A9\r"},    {kFormA, "[01030A\r"},
+        {kFormB, "[0103229 9B\r"}, {kFormB, "[010322-19B\r"},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.line);
         openTrims(row.which);
-        walk([](int j) { return j == 9 ? 0x9B : 0; }, [](int j) { return j == 9 ? 0x64 : 0; });
+        for (int j = 0; j < 9; ++j) reply(j, 0, 0);
+        fake.wire.clear();
         deliver(row.line);
         EXPECT_TRUE(fake.wire.entries().empty());
         for (int k = 0; k < 48; ++k) {
-            const int code = k == 9 ? 0x9B : k == 33 ? 0x64 : 0;
-            EXPECT_EQ(position(k), 255 - code) << k;
-            EXPECT_EQ(text(k), trimText(code)) << k;
+            EXPECT_EQ(position(k), 255) << k;
+            EXPECT_EQ(text(k), k < 9 ? trimText(0) : "") << k;
         }
-        EXPECT_EQ(fader(9)->isEnabled(), !row.invalidCode);
-        EXPECT_EQ(fader(33)->isEnabled(), !row.invalidCode);
-        EXPECT_TRUE(fader(10)->isEnabled());
-        EXPECT_EQ(trims().trimReadPass(), 0);
+        EXPECT_TRUE(fake.hourglass());
+        reply(9, 0x9B, 0x64);
+        EXPECT_EQ(position(9), 255 - 0x9B);
+        EXPECT_EQ(fake.wire.entries(), (Entries{kPause, request(10)}));
         close();
     }
 }
@@ -250,12 +268,13 @@ TEST_F(TrimWindow, AChannelTakesNoEditUntilBothItsSidesHaveBeenRead) {
     drive::clickPart(fader(28), drive::kUpArrow);
     EXPECT_EQ(fake.wire.entries(), (Entries{kPause, write(4, 0x7F, 0x61), kPause}));
 
-    // A side that comes back invalid takes its channel's other side with it.
+    // A side that comes back invalid leaves its channel closed to edits, the
+    // side read before too, and stops the walk.
     fake.wire.clear();
-    deliver("[0103057F\r");  // the second pass reads the right code, which is missing
-    EXPECT_FALSE(fader(4)->isEnabled());
-    EXPECT_FALSE(fader(28)->isEnabled());
-    drive::clickPart(fader(4), drive::kUpArrow);
+    deliver("[0103067F\r");  // the second pass reads the right code, which is missing
+    EXPECT_FALSE(fader(5)->isEnabled());
+    EXPECT_FALSE(fader(29)->isEnabled());
+    drive::clickPart(fader(5), drive::kUpArrow);
     EXPECT_TRUE(fake.wire.entries().empty());
 }
 

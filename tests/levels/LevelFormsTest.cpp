@@ -48,9 +48,10 @@ protected:
     std::string write(const std::string& reg, const std::string& level) const {
         return "[05" + command() + reg + level + "<CR>";
     }
-    // Reads strip `strip` of the pre-fader window with a reply outside the walk.
+    // Reads the pre-fader window's walk up to strip `strip`, which takes
+    // `level`; the strips before it take level 0 and stay at the bottom.
     void readPreFader(int strip, const std::string& level) {
-        reply(InputRegisterField(strip + 1).toStdString(), level);
+        for (int k = 0; k <= strip; ++k) reply(InputRegisterField(k + 1).toStdString(), k == strip ? level : "0000");
         fake.wire.clear();
     }
     Fader* fader(int strip) const { return form->fader(strip); }
@@ -305,51 +306,52 @@ TEST_F(LevelWindow, PreFaderRepliesPutTheFaderAndShowTheReceivedLevel) {
     }
 }
 
+// The window opened again finds the fader where its reply puts it.
 TEST_F(LevelWindow, TheSameReplyTwiceLeavesTheFaderAndRewritesTheText) {
     open<PreFaderLevelsForm>();
     reply("01", "DA5A");
     QTest::keyClicks(form->textBox(0), "typed");
+    reopen();
     fake.wire.clear();
     reply("01", "DA5A");
     EXPECT_EQ(fake.wire.entries(), Entries{request("02")});
     EXPECT_EQ(text(0), "0\ndB");
 }
 
-TEST_F(LevelWindow, AReplyAfterTheWalkRunsTheWalkAgainFromThere) {
+// What the console sends once the walk is over (its echo of a write, say)
+// answers no request: it fills nothing and asks for nothing.
+TEST_F(LevelWindow, AReplyAfterTheWalkFillsNothingAndAsksForNothing) {
     open<PreFaderLevelsForm>();
     for (int r = 1; r <= 48; ++r) reply(InputRegisterField(r).toStdString(), "0000");
     fake.wire.clear();
     reply("05", "FFFF");
-    EXPECT_EQ(position(4), 32767);
-    EXPECT_EQ(fake.wire.entries(), (Entries{kPause, request("06")}));
-    for (int r = 6; r <= 48; ++r) reply(InputRegisterField(r).toStdString(), "0000");
-    EXPECT_EQ(fake.wire.frames().size(), 43u);
-    EXPECT_EQ(fake.wire.frames().back(), request("30"));
+    EXPECT_EQ(position(4), 0);
+    EXPECT_TRUE(fake.wire.entries().empty());
 }
 
-TEST_F(LevelWindow, LinesThatNameNoRegisterOrCarryNoLevelChangeNothingAndSendNothing) {
-    const struct {
-        const char* line;
-        bool invalidLevel;  // for strip 9, which then takes no edit
-    } table[] = {
-        {"[0502000000\r", false}, {"[0502310000\r", false}, {"[05020aFFFF\r", false},
-        {"[05021f0000\r", false}, {"[0502\r", false},       {"[05040AFFFF\r", false},
-        {"[05020Ada5a\r", true},  {"[05020ADA5\r", true},   {"[05020A\r", true},
-        {"[05020A+DA5\r", true},  {"[05020A DA5A\r", true},
-    };
-    for (const auto& row : table) {
-        SCOPED_TRACE(row.line);
+// While strip 9's request ("0A") is out, a line for another register, or one
+// without a level, changes nothing and sends nothing; the walk goes on with
+// the reply to its request.
+TEST_F(LevelWindow, LinesThatAnswerNoRequestOrCarryNoLevelChangeNothingAndSendNothing) {
+    for (const char* line : {"[0502000000\r", "[0502310000\r", "[05020aFFFF\r", "[05021f0000\r", "[0502\r",
+                             "[05040AFFFF\r", "[05020BFFFF\r", "[05020Ada5a\r", "[05020ADA5\r", "[05020A\r",
+                             "[05020A+DA5\r", "[05020A DA5A\r"}) {
+        SCOPED_TRACE(line);
         open<PreFaderLevelsForm>();
-        readPreFader(9, "DA5A");
-        fake.port()->deliver(row.line);
+        readPreFader(8, "0000");
+        fake.port()->deliver(line);
         EXPECT_TRUE(fake.wire.entries().empty());
         for (int k = 0; k < 48; ++k) {
-            EXPECT_EQ(position(k), k == 9 ? 20992 : 0) << k;
-            EXPECT_EQ(text(k), k == 9 ? "0\ndB" : "") << k;
+            EXPECT_EQ(position(k), 0) << k;
+            EXPECT_EQ(text(k), k < 9 ? "INF" : "") << k;
         }
-        EXPECT_EQ(fader(9)->isEnabled(), !row.invalidLevel);
-        EXPECT_EQ(form->stripRead(9), !row.invalidLevel);
+        EXPECT_FALSE(fader(9)->isEnabled());
+        EXPECT_FALSE(form->stripRead(9));
         EXPECT_TRUE(fake.hourglass());
+        reply("0A", "DA5A");
+        EXPECT_EQ(position(9), 20992);
+        EXPECT_TRUE(fader(9)->isEnabled());
+        EXPECT_EQ(fake.wire.entries(), (Entries{kPause, request("0B")}));
         close();
     }
 }
@@ -547,8 +549,8 @@ TEST_F(LevelWindow, OutputWalkSkipsRegister0BAndPausesAfterEveryReply) {
 
 TEST_F(LevelWindow, OutputStripsWriteTheirOwnRegister) {
     open<OutputLevelsForm>();
-    reply("09", "F5F5");
-    reply("0C", "F5F5");
+    for (const char* reg : {"01", "02", "03", "04", "05", "06", "07", "08", "09", "0A", "0C"})
+        reply(reg, reg == std::string("09") || reg == std::string("0C") ? "F5F5" : "0000");
     fake.wire.clear();
     const std::string before = text(1);
     // The text follows the write: the old one stands through the pause before it.

@@ -313,6 +313,7 @@ TEST_F(ConsoleLinkTest, ReadChainSendsOneRequestAtATimeAndRestoresThePointerAfte
     platform::showHourglass();
     chain.start();
     chain.advanceFrom(0);
+    chain.advanceFrom(0);  // taken already: only the step out moves the chain on
     chain.advanceFrom(1);
     EXPECT_TRUE(fake.hourglass());
     chain.advanceFrom(2);

@@ -65,17 +65,22 @@ TEST_F(SerialPortTerminationFormTest, TheReadBackSetsBothBoxesExactlyAndWritesNo
         {"[050B03\r", true, true},   {"[050B02\r", false, true}, {"[050B01\r", true, false},
         {"[050B00\r", false, false}, {"x[070B03\r", true, true},
     };
-    fake.wire.clear();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reply);
+        fake.wire.clear();
         fake.port()->deliver(c.reply);
         EXPECT_EQ(boxes(), std::make_pair(c.main, c.aux));
+        EXPECT_TRUE(fake.wire.entries().empty());
+        // Opened again, the window reads the flags over what it shows.
+        reopen();
     }
-    EXPECT_TRUE(fake.wire.entries().empty());
 }
 
+// While the read is out, in the window opened again.
 TEST_F(SerialPortTerminationFormTest, OtherLinesChangeNeitherBox) {
     openWith(5, "[050B02\r");
+    reopen();
+    fake.wire.clear();
     for (const char* reply : {"[050B04\r", "[050b03\r", "[050A03\r", "[050B3\r", "[050B\r"}) {
         SCOPED_TRACE(reply);
         fake.port()->deliver(reply);

@@ -210,6 +210,29 @@ TEST(SerialControlTest, WhatCameBeforeThePortWasOpenedIsNotTaken) {
     EXPECT_EQ(received, "[0502010000\r");
 }
 
+// What the control took in and handed to no receive event before its port
+// was closed (the late reply to a closed window, come while a box was open)
+// answers nothing that the next opening of the port asked for.
+TEST(SerialControlTest, WhatCameBeforeThePortWasClosedIsNotTakenOnceItIsOpenedAgain) {
+    Com4Pty pty;
+    ASSERT_GE(pty.master, 0);
+    QtSerialControl port;
+    ASSERT_TRUE(Com4Pty::open(port));
+    QByteArray received;
+    QObject::connect(&port, &SerialControl::comm, [&] { received += port.input(); });
+    {
+        ModalGuard box;
+        ASSERT_EQ(::write(pty.master, "[0508010200FF\r", 14), 14);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return port.peek() == "[0508010200FF\r"; }, 3000));
+        port.setPortOpen(false);
+    }
+    ASSERT_TRUE(Com4Pty::open(port));
+    EXPECT_TRUE(port.peek().isEmpty());
+    ASSERT_EQ(::write(pty.master, "[050801010000\r", 14), 14);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return received.endsWith("\r"); }, 3000));
+    EXPECT_EQ(received, "[050801010000\r");
+}
+
 TEST(SerialControlTest, NoReceiveEventRunsWhileAFrameIsBeingWritten) {
     // A line whose far end reads nothing: a long enough frame fills it, and
     // the control has to wait for it to drain while an answer is waiting.

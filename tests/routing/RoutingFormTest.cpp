@@ -235,6 +235,7 @@ TEST_F(RoutingWindow, ReadBackAsksEveryChannelInTurnAndShowsEveryWord) {
 
 TEST_F(RoutingWindow, ReplyOfChannel10TicksItsBoxesAndAsksForChannel11) {
     open("mnuUtil1Main");
+    for (int n = 1; n <= 9; ++n) fake.port()->deliver(reply(n, "0000"));
     fake.wire.clear();
     fake.port()->deliver("[0108010A8421\r");
     EXPECT_EQ(ticked(10), (std::vector<int>{1, 4, 11, 14}));
@@ -246,9 +247,12 @@ TEST_F(RoutingWindow, ReplyOfChannel10TicksItsBoxesAndAsksForChannel11) {
     }
 }
 
+// The window opened again clears what it showed before.
 TEST_F(RoutingWindow, ReplySetsTheColumnExactlyClearingAsWellAsTicking) {
     open("mnuUtil1Main");
-    fake.port()->deliver(reply(3, "FFFF"));
+    readBackAll("FFFF");
+    reopen();
+    for (int n = 1; n <= 2; ++n) fake.port()->deliver(reply(n, "FFFF"));
     fake.port()->deliver(reply(3, "0820"));
     EXPECT_EQ(ticked(3), (std::vector<int>{0, 14}));
 }
@@ -573,8 +577,10 @@ TEST_F(RoutingWindow, AllButtonsWaitForTheWholeReadBack) {
     for (int k = 0; k < 16; ++k) EXPECT_TRUE(form->allButton(k)->isEnabled()) << k;
     click(form->allButton(0));
     EXPECT_EQ(fake.wire.frames().size(), 24u);
-    // A column whose word comes back invalid takes no edit again, and nor do
-    // the ALL buttons.
+    // In the window opened again, a column whose word comes back invalid takes
+    // no edit again, and nor do the ALL buttons.
+    reopen();
+    for (int n = 1; n <= 6; ++n) fake.port()->deliver(reply(n, "0000"));
     fake.port()->deliver(reply(7, "0x00"));
     EXPECT_FALSE(form->box(7, 0)->isEnabled());
     for (int k = 0; k < 16; ++k) EXPECT_FALSE(form->allButton(k)->isEnabled()) << k;

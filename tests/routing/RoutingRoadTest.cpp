@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 using namespace qk;
 using namespace std::chrono_literals;
@@ -54,25 +56,49 @@ TEST_F(RoutingOverTheLine, RoadOfOneChange) {
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 
-TEST_F(RoutingOverTheLine, AnAllBurstGoesOutWholeBeforeAnyAnswerIsHandled) {
+TEST_F(RoutingOverTheLine, AnAllBurstGoesOutWholeAndTheAnswersToItAskForNothing) {
     open("mnuUtil1Main");
     ASSERT_TRUE(consolesim::waitFor([&] { return form->allColumnsRead(); }));
-    // The console answers every write, so answers arrive during the burst.
+    // The console answers every write, so answers arrive during the burst; it
+    // refuses the last write, and the refusal is handled after every answer
+    // before it.
     consolesim::Faults faults;
     faults.echoWrites = true;
+    faults.nakFrame = 24;
     console->setFaults(faults);
     console->clearLog();
 
     QTest::mousePress(form->allButton(0), Qt::LeftButton);
     QTest::mouseRelease(form->allButton(0), Qt::LeftButton);
-    // Handling the answers asks for the next channels: wait for the first request.
-    ASSERT_TRUE(consolesim::waitFor([&] { return console.log().size() > 24; }));
+    ASSERT_TRUE(consolesim::waitFor([&] { return !boxes.texts.isEmpty(); }));
+    // No answer asked for anything: the read-back was over.
     const std::vector<consolesim::LoggedFrame> log = console.log();
+    ASSERT_EQ(log.size(), 24u);
     for (int n = 1; n <= 24; ++n) {
         EXPECT_EQ(log[n - 1].text, "[010801" + ChannelCode(n).toStdString() + "0800\r") << "frame " << n;
         EXPECT_EQ(log[n - 1].kind, consolesim::FrameKind::Write) << "frame " << n;
     }
-    EXPECT_EQ(log[24].kind, consolesim::FrameKind::Read);
+    EXPECT_EQ(boxes.texts, QStringList{"Incorrect Communication With Console"});
+}
+
+// A console that answers late: the window closed right after its second
+// request and opened again at once meets the answer to that request while
+// its own first request waits. It reads every channel once, in order.
+TEST_F(RoutingOverTheLine, AWindowOpenedAgainDuringALateReplyReadsEveryChannelOnceInOrder) {
+    for (int n = 1; n <= 24; ++n)
+        ASSERT_TRUE(console->setRegister(1, "08", "01" + ChannelCode(n).toStdString(), n == 2 ? "0800" : "0000"));
+    consolesim::Faults faults;
+    faults.delay = 100ms;
+    console->setFaults(faults);
+    open("mnuUtil1Main");
+    ASSERT_TRUE(consolesim::waitFor([&] { return console.log().size() == 2; }));
+    reopen();
+    ASSERT_TRUE(consolesim::waitFor([&] { return form->allColumnsRead(); }, 20s));
+
+    std::vector<std::string> expected{"[01080101\r", "[01080102\r"};
+    for (int n = 1; n <= 24; ++n) expected.push_back("[010801" + ChannelCode(n).toStdString() + "\r");
+    EXPECT_EQ(console.frames(), expected);
+    EXPECT_TRUE(form->box(2, 0)->isChecked());
     EXPECT_TRUE(boxes.texts.isEmpty());
 }
 

@@ -45,6 +45,14 @@ protected:
         if (!form->hidItself()) form->showForm();
         return *window;
     }
+    // The window's unload and load run again on the same window, whose
+    // controls keep what they show: its new read-back has to clear what it
+    // does not tick.
+    void reopen() {
+        form->unload();
+        form->load();
+        if (!form->hidItself()) form->showForm();
+    }
     void close() {
         if (form) form->unload();
         form.reset();

@@ -185,14 +185,17 @@ TEST_F(EightSwitchSetupFormTest, TheReplySetsItsValidDigitsAndOnlyAWholeValidReg
             EXPECT_EQ(grouping(), c.grouping);
         }
     }
-    // A later reply clears as well as ticks, and hides a frame it no longer shows.
+    // The reply to the window opened again clears as well as ticks, and hides
+    // a frame it no longer shows.
     open();
     fake.port()->deliver("[050AFF07\r");
+    reopen();
     fake.port()->deliver("[050A1005\r");
     EXPECT_EQ(types(), "PPPPMPPP");
     EXPECT_EQ(grouping(), "01001");
     EXPECT_EQ(frames(), "01");
     // Only the first line of one receive event counts.
+    reopen();
     fake.port()->deliver("[050A8103\r[050AFF07\r");
     EXPECT_EQ(types(), "MPPPPPPM");
     EXPECT_EQ(grouping(), "00110");
@@ -470,9 +473,10 @@ TEST_F(EightSwitchSetupFormTest, ARefusalOrALostPortDuringTheClearsEndsThemAndLe
     }
 }
 
-// A reply handled between the press and its release (the console echoing the
-// register, say): the pressed box's rule holds over it, and the write is what
-// the boxes then show. No clears are sent again.
+// A reply handled between the press and its release: the pressed box's rule
+// holds over it, and the write is what the boxes then show. No clears are sent
+// again. Only the window opened again, which takes edits on what it read
+// before, has its read out while a box can be pressed.
 TEST_F(EightSwitchSetupFormTest, AReadBackBetweenPressAndReleaseGivesWayToThePressedBox) {
     const struct {
         const char* register_;
@@ -498,6 +502,8 @@ TEST_F(EightSwitchSetupFormTest, AReadBackBetweenPressAndReleaseGivesWayToThePre
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.reply) + (c.grouping ? " chk8Sw(" : " Check1(") + std::to_string(c.box) + ")");
         openWith(c.register_);
+        reopen();
+        fake.wire.clear();
         fake.duringPause = [&](int index) {
             if (index == 3) fake.port()->deliver(c.reply);
         };

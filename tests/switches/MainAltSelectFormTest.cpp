@@ -54,6 +54,20 @@ protected:
         readBack([&](int) { return switches; }, [&](int) { return conditions; });
     }
 
+    // Answers the read, every bus with `switches` and `conditions`, until
+    // `request` is the request out; the log starts empty there.
+    void readUpTo(const std::string& request, const std::string& switches = "00",
+                  const std::string& conditions = "0000") {
+        for (int step = 0; step < 21 && !fake.wire.frames().empty() && fake.wire.frames().back() != request; ++step) {
+            const std::string out = fake.wire.frames().back();
+            const std::string command = out.substr(3, 2);
+            const std::string value = command == "0A" ? "0000" : command == "06" ? switches : conditions;
+            deliver(out.substr(0, out.size() - 4) + value + "\r");
+        }
+        ASSERT_EQ(fake.wire.frames().back(), request);
+        fake.wire.clear();
+    }
+
     // Answers the read reply by reply: the eight-switch setup `setup`, then
     // each bus's switch digits and channel condition. Each reply must be
     // followed by the next request and nothing else, with the hourglass on
@@ -208,22 +222,31 @@ TEST_F(MainAltWindow, ReadAsksOneRegisterAtATimeAndShowsEveryRow) {
     }
 }
 
+// Each time the window is opened again, its read sets the rows over what they
+// show.
 TEST_F(MainAltWindow, ReplySetsTheRowExactlyClearingAsWellAsTicking) {
     open();
     readBackAll("FF", "1839");
+    reopen();
+    readUpTo("[050602<CR>", "FF", "1839");
     deliver("[05060210\r");  // switch 5 alone
     EXPECT_EQ(ticked(2), Ticked{4});
     EXPECT_EQ(fake.wire.entries(), Entries{"[050603<CR>"});
-    fake.wire.clear();
+    reopen();
+    readUpTo("[050602<CR>", "FF", "1839");
     deliver("[0506020C\r");
     EXPECT_EQ(ticked(2), (Ticked{2, 3}));
 
+    readUpTo("[050703<CR>", "FF", "1839");
     deliver("[0507030000\r");
     EXPECT_EQ(shown(*form, 3),
               (Shown{"Select Channel", "Select Input A/B", "Select Cue On/Off", "Select Channel On/Off"}));
+    readUpTo("[05070A<CR>", "FF", "1839");
     deliver("[05070A0C2A\r");
     EXPECT_EQ(shown(*form, 10), (Shown{"Channel 12", "Input B", "Cue On", "Channel On"}));
     // Bits 6 and 7 of the flags are not conditions.
+    reopen();
+    readUpTo("[05070A<CR>", "FF", "1839");
     deliver("[05070A18C0\r");
     EXPECT_EQ(shown(*form, 10), (Shown{"Channel 24", "Select Input A/B", "Select Cue On/Off", "Select Channel On/Off"}));
 }
@@ -244,42 +267,48 @@ TEST_F(MainAltWindow, RepliesThatAreSplitDoubledOrPrecededByNoise) {
     EXPECT_EQ(fake.wire.entries(), (Entries{"[050601<CR>", "[050602<CR>"}));
 }
 
-// A line that names no bus exactly selects nothing and asks for nothing more.
-// An invalid value for a bus closes that register to edits and asks for the
-// register after it, as a valid one does.
+// In the window opened again, with its read out at `out`: a line that answers
+// no request out selects nothing and asks for nothing more. An invalid value
+// for the bus out closes that register to edits and asks for the register
+// after it, as a valid one does.
 TEST_F(MainAltWindow, ReplyWithAForeignBusOrBadDigitsChangesNoRowAndWritesNothing) {
     const struct {
+        const char* out;   // the request out when the line comes
         const char* line;
         int closes;        // the bus whose register is no longer taken as read; 0 for none
         bool conditions;   // the "07" part of that row
         const char* next;  // the request that follows; "" for none
     } table[] = {
-        {"[05060B10\r", 0, false, ""},
-        {"[05060010\r", 0, false, ""},
-        {"[05060a10\r", 0, false, ""},
-        {"[0506 210\r", 0, false, ""},
-        {"[05070B1839\r", 0, false, ""},
-        {"[0508021839\r", 0, false, ""},
-        {"[05\r", 0, false, ""},
-        {"[050602\r", 2, false, "[050603<CR>"},
-        {"[0506021a\r", 2, false, "[050603<CR>"},
-        {"[050602a1\r", 2, false, "[050603<CR>"},
-        {"[0506021\r", 2, false, "[050603<CR>"},
-        {"[050602 1\r", 2, false, "[050603<CR>"},
-        {"[05060A1G\r", 10, false, "[050701<CR>"},
-        {"[05070A183f\r", 10, true, ""},
-        {"[05070A18\r", 10, true, ""},
-        {"[05070A1-39\r", 10, true, ""},
-        {"[05070A183\r", 10, true, ""},
+        {"[050602<CR>", "[05060B10\r", 0, false, ""},
+        {"[050602<CR>", "[05060010\r", 0, false, ""},
+        {"[050602<CR>", "[05060a10\r", 0, false, ""},
+        {"[050602<CR>", "[0506 210\r", 0, false, ""},
+        {"[050702<CR>", "[05070B1839\r", 0, false, ""},
+        {"[050602<CR>", "[0508021839\r", 0, false, ""},
+        {"[050602<CR>", "[05\r", 0, false, ""},
+        {"[050602<CR>", "[05060110\r", 0, false, ""},
+        {"[050602<CR>", "[0507021839\r", 0, false, ""},
+        {"[050602<CR>", "[050602\r", 2, false, "[050603<CR>"},
+        {"[050602<CR>", "[0506021a\r", 2, false, "[050603<CR>"},
+        {"[050602<CR>", "[050602a1\r", 2, false, "[050603<CR>"},
+        {"[050602<CR>", "[0506021\r", 2, false, "[050603<CR>"},
+        {"[050602<CR>", "[050602 1\r", 2, false, "[050603<CR>"},
+        {"[05060A<CR>", "[05060A1G\r", 10, false, "[050701<CR>"},
+        {"[05070A<CR>", "[05070A183f\r", 10, true, ""},
+        {"[05070A<CR>", "[05070A18\r", 10, true, ""},
+        {"[05070A<CR>", "[05070A1-39\r", 10, true, ""},
+        {"[05070A<CR>", "[05070A183\r", 10, true, ""},
         // A channel the list cannot show is no value of the register.
-        {"[050701192A\r", 1, true, "[050702<CR>"},
-        {"[0507041900\r", 4, true, "[050705<CR>"},
-        {"[05070AFF15\r", 10, true, ""},
+        {"[050701<CR>", "[050701192A\r", 1, true, "[050702<CR>"},
+        {"[050704<CR>", "[0507041900\r", 4, true, "[050705<CR>"},
+        {"[05070A<CR>", "[05070AFF15\r", 10, true, ""},
     };
     for (const auto& row : table) {
         SCOPED_TRACE(row.line);
         open();
         readBack([](int bus) { return bus % 2 ? "80" : "01"; }, [](int bus) { return code(bus) + "15"; });
+        reopen();
+        ASSERT_NO_FATAL_FAILURE(readUpTo(row.out));
         const auto before = rows();
         deliver(row.line);
         EXPECT_EQ(fake.wire.entries(), *row.next ? Entries{row.next} : Entries{});

@@ -1,12 +1,13 @@
 // qk-console-sim: serves simulated consoles on one pseudo-terminal.
 //
-//   qk-console-sim [--id N]... [--software XYZ] [--bootloader C]
+//   qk-console-sim [--id N]... [--software XYZ] [--bootloader C] [--delay MS]
 //
 // Prints the slave path on stdout, then each received frame on stderr, and runs
 // until SIGINT or SIGTERM.
 
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,10 +20,11 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: qk-console-sim [--id N]... [--software XYZ] [--bootloader C]\n"
+    std::fprintf(stderr, "usage: qk-console-sim [--id N]... [--software XYZ] [--bootloader C] [--delay MS]\n"
                          "  --id N          console ID 1..255 on the line (repeat for a chain; default 1)\n"
                          "  --software XYZ  software version characters of the identify reply (default 123)\n"
-                         "  --bootloader C  bootloader version character (default 4)\n");
+                         "  --bootloader C  bootloader version character (default 4)\n"
+                         "  --delay MS      hold each answer back MS milliseconds, 0..60000 (default 0)\n");
     return 2;
 }
 
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
     std::vector<int> ids;
     std::string software = "123";
     std::string bootloader = "4";
+    consolesim::Faults faults;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (i + 1 >= argc) return usage();
@@ -61,6 +64,11 @@ int main(int argc, char** argv) {
             software = value;
         } else if (arg == "--bootloader") {
             bootloader = value;
+        } else if (arg == "--delay") {
+            char* end = nullptr;
+            const long ms = std::strtol(value, &end, 10);
+            if (*end || end == value || ms < 0 || ms > 60000) return usage();
+            faults.delay = std::chrono::milliseconds(ms);
         } else {
             return usage();
         }
@@ -77,6 +85,7 @@ int main(int argc, char** argv) {
 
     consolesim::Simulator sim(ids);
     for (int id : ids) sim.setVersion(id, software, bootloader);
+    sim.setFaults(faults);
     std::string error;
     if (!sim.start(&error)) {
         std::fprintf(stderr, "qk-console-sim: %s\n", error.c_str());
