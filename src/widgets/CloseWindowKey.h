@@ -4,10 +4,9 @@
 // it (nothing, in a window without a control that takes the focus).
 //
 // They are shortcuts of the main window: they act only while that window is
-// the active one, and so not while a modal box is open over it; pressed while
-// a handler sends or pauses, they close the window once that handler has
-// finished, as every request to close does (BusySection). Held down, either
-// closes one window, not the next that becomes active (see HeldKey).
+// the active one, and so not while a modal box is open over it. They ask to
+// close as a close box does, also while a handler runs (BusySection), and
+// held down they ask once (HeldKey).
 //
 // A window of the workspace has its own close command, which some platforms
 // give these keys as well; a key would then be claimed twice and do nothing.

@@ -1,5 +1,6 @@
 #include "widgets/HeldKey.h"
 
+#include "platform/BusySection.h"
 #include "platform/ModalGuard.h"
 
 #include <QCoreApplication>
@@ -9,72 +10,108 @@
 #include <QWidget>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace widgets::heldKey {
 namespace {
 
-// A key event: its key and its timestamp, and whether the windowing system
-// made it (it then carries its own code of the key).
-struct Stamp {
+// A key event as the windowing system dates it: its key, its timestamp, and
+// whether the windowing system made it (it then carries its own code of the
+// key).
+struct DatedKey {
     int key = 0;
     quint64 time = 0;  // 0: none, or one that came without a time
     bool native = false;
-    // The same event, seen again.
-    bool sameAs(const Stamp& other) const { return time != 0 && key == other.key && time == other.time; }
-    // A press at the time of `release`, a release of the windowing system's.
-    bool pairsWith(const Stamp& release) const { return release.native && sameAs(release); }
+
+    static DatedKey of(const QKeyEvent& event) { return {event.key(), event.timestamp(), event.nativeScanCode() != 0}; }
+    // The same event, passing again on its way to the control.
+    bool sameEventAs(const DatedKey& other) const { return time != 0 && key == other.key && time == other.time; }
+    // A press that repeats the key of `release`, the key event just before it.
+    bool repeatsKeyOf(const DatedKey& release) const { return release.native && sameEventAs(release); }
 };
 
-Stamp stampOf(const QKeyEvent& event) { return {event.key(), event.timestamp(), event.nativeScanCode() != 0}; }
+// What a release of the windowing system's does, for a control that took
+// its press, waiting to learn whether the release repeats its key.
+struct ReleaseAct {
+    QPointer<QObject> owner;
+    std::function<void()> act;
+};
+using WaitingRelease = std::vector<ReleaseAct>;
 
-// Sees every key event of the application before it is handled, in the order
-// the windowing system made them. One press passes here several times (its
-// shortcut check, its window, its widget and the widget's parents): it is
-// judged the first time, whichever of them carries the windowing system's
+// Tells the repeats of held keys. It sees every key event and mouse button
+// event of the application before it is handled, in the order the windowing
+// system made them; one event passes here several times (a press as its
+// shortcut check, then at its window, its widget and the widget's parents),
+// and counts the first time, whichever of them carries the windowing system's
 // code of the key.
-class Watch : public QObject {
+class RepeatTeller : public QObject {
 public:
-    static Watch& instance() {
-        static QPointer<Watch> watch;
-        if (!watch) {
+    static RepeatTeller& instance() {
+        static QPointer<RepeatTeller> teller;
+        if (!teller) {
             QCoreApplication* app = QCoreApplication::instance();
-            watch = new Watch(app);
-            app->installEventFilter(watch);
+            teller = new RepeatTeller(app);
+            app->installEventFilter(teller);
         }
-        return *watch;
+        return *teller;
     }
 
-    bool judge(const QKeyEvent& press) {
-        const Stamp stamp = stampOf(press);
-        if (stamp.sameAs(press_)) return press.isAutoRepeat() || pressRepeats_;
-        const bool pairs = stamp.pairsWith(release_);
-        pressRepeats_ = press.isAutoRepeat() || pairs;
-        if (pairs && releaseRepeated_) *releaseRepeated_ = true;
-        press_ = stamp;
-        release_ = {};
-        releaseRepeated_.reset();
-        return pressRepeats_;
+    // Whether `press` repeats a held key, told the first time it passes.
+    bool takePress(const QKeyEvent& press) {
+        const DatedKey key = DatedKey::of(press);
+        if (key.sameEventAs(lastPress_)) return press.isAutoRepeat() || lastPressRepeats_;
+        const bool repeatsRelease = key.repeatsKeyOf(lastRelease_);
+        if (repeatsRelease)
+            waiting_.reset();
+        else
+            settleWaitingRelease();
+        lastPressRepeats_ = press.isAutoRepeat() || repeatsRelease;
+        lastPress_ = key;
+        lastRelease_ = {};
+        return lastPressRepeats_;
     }
     // Whether the press being handled now, the one a shortcut acts on, repeats.
-    bool pressRepeats() const { return pressRepeats_; }
-    // Set once a press repeating the key comes with `release`, the release
-    // being handled now.
-    std::shared_ptr<const bool> repeated(const QKeyEvent& release) {
-        if (!stampOf(release).sameAs(release_)) return std::make_shared<bool>(false);
-        if (!releaseRepeated_) releaseRepeated_ = std::make_shared<bool>(false);
-        return releaseRepeated_;
+    bool lastPressRepeats() const { return lastPressRepeats_; }
+
+    // Has `act` wait for what follows `release`, the release being handled
+    // now: a press repeating its key drops it, any other key or mouse button
+    // event runs it before that event is handled, and with nothing following
+    // it runs from the event loop.
+    void waitForNextEvent(QObject* owner, const QKeyEvent& release, std::function<void()> act) {
+        if (!DatedKey::of(release).sameEventAs(lastRelease_)) {
+            // Not the release seen last: nothing can come to repeat it.
+            act();
+            return;
+        }
+        if (!waiting_) {
+            waiting_ = std::make_shared<WaitingRelease>();
+            platform::ModalGuard::defer(this, [this, waiting = std::weak_ptr<WaitingRelease>(waiting_)] {
+                if (waiting.lock() == waiting_) settleWaitingRelease();
+            });
+        }
+        waiting_->push_back({owner, std::move(act)});
     }
 
 protected:
     bool eventFilter(QObject* receiver, QEvent* event) override {
         switch (event->type()) {
             case QEvent::ShortcutOverride:
-            case QEvent::KeyPress: judge(*static_cast<const QKeyEvent*>(event)); break;
-            case QEvent::KeyRelease:
-                // Only the next key event can pair with it.
-                release_ = stampOf(*static_cast<const QKeyEvent*>(event));
-                press_ = {};
-                releaseRepeated_.reset();
+            case QEvent::KeyPress: takePress(*static_cast<const QKeyEvent*>(event)); break;
+            case QEvent::KeyRelease: {
+                const DatedKey key = DatedKey::of(*static_cast<const QKeyEvent*>(event));
+                if (key.sameEventAs(lastRelease_)) break;
+                settleWaitingRelease();
+                // Only the key event after it can repeat its key.
+                lastRelease_ = key;
+                lastPress_ = {};
+                break;
+            }
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseButtonRelease:
+                settleWaitingRelease();
+                lastRelease_ = {};
                 break;
             default: break;
         }
@@ -84,36 +121,46 @@ protected:
 private:
     using QObject::QObject;
 
-    Stamp release_;          // the last key event, when it was a release
-    Stamp press_;            // the last press judged
-    bool pressRepeats_ = false;
-    std::shared_ptr<bool> releaseRepeated_;  // of release_, once asked for
+    // The release waiting is a real one: what it does runs now, unless a
+    // handler runs (only a key that closes a window passes while one does):
+    // then from the event loop after it.
+    void settleWaitingRelease() {
+        if (!waiting_ || platform::BusySection::running()) return;
+        const std::shared_ptr<WaitingRelease> settled = std::move(waiting_);
+        for (const ReleaseAct& release : *settled)
+            if (release.owner) release.act();
+    }
+
+    DatedKey lastRelease_;  // the last key event, when it was a release
+    DatedKey lastPress_;    // the last press taken
+    bool lastPressRepeats_ = false;
+    // What the last release does, until the event after it tells whether it
+    // was real; shared with its turn in the event loop.
+    std::shared_ptr<WaitingRelease> waiting_;
 };
 
 }  // namespace
 
-bool repeats(const QKeyEvent& press) { return Watch::instance().judge(press); }
+bool repeats(const QKeyEvent& press) { return RepeatTeller::instance().takePress(press); }
 
 void onRelease(QObject* owner, const QKeyEvent& release, std::function<void()> act) {
     if (release.isAutoRepeat()) return;
-    const Stamp stamp = stampOf(release);
-    if (!stamp.native || stamp.time == 0) {
+    const DatedKey key = DatedKey::of(release);
+    if (!key.native || key.time == 0) {
         act();
         return;
     }
-    platform::ModalGuard::defer(owner, [repeated = Watch::instance().repeated(release), act = std::move(act)] {
-        if (!*repeated) act();
-    });
+    RepeatTeller::instance().waitForNextEvent(owner, release, std::move(act));
 }
 
 QShortcut* shortcut(const QList<QKeySequence>& keys, QWidget* parent, std::function<void()> act) {
-    Watch::instance();
+    RepeatTeller::instance();
     auto* key = new QShortcut(parent);
     key->setKeys(keys);
     // The repeats that the toolkit marks never reach `act`.
     key->setAutoRepeat(false);
     QObject::connect(key, &QShortcut::activated, parent, [act = std::move(act)] {
-        if (!Watch::instance().pressRepeats()) act();
+        if (!RepeatTeller::instance().lastPressRepeats()) act();
     });
     return key;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// A key held down repeats, and a repeat must act as nothing: not press a
-// control again, not click it, not activate a shortcut again.
+// A key held down acts once: its press acts, and its release when it is let
+// go; a repeat acts as nothing, not pressing a control again, not clicking
+// it, not activating a shortcut again. The controls that keys press and the
+// shortcuts of the program keep this rule through the calls below.
 //
 // The toolkit marks a repeat as such where the windowing system tells it;
 // X11 does not: it repeats a held key as a release and a press that share
@@ -10,9 +12,16 @@
 // that comes with the timestamp of the same key's release just before it
 // repeats the key, and so does that release.
 //
-// A press is told as it comes. A release is told only by the press that may
-// follow it, which the windowing system hands over with it: what a release
-// does therefore waits until the events that came with it have been handled.
+// A press is told as it comes. A release is told by the key or mouse button
+// event that comes next: a press of the same key at its time makes it a
+// repeat, and it does nothing; anything else (another key, a mouse button,
+// the same key later) makes it a real release, and what it does runs before
+// that event is handled, so that a Tab or a click that follows at once finds
+// the key's click done (should that event come while a handler sends or
+// pauses, once the handler has finished). When nothing follows before the
+// event loop turns, the release is real, and what it does runs from there
+// (as ModalGuard's deferred work, so never inside a running handler).
+//
 // A key event that comes without the windowing system's code of the key, or
 // without a timestamp, was made by the program or another one, not by a key
 // held down: it is taken as it is marked.
@@ -34,10 +43,8 @@ bool repeats(const QKeyEvent& press);
 
 // Runs `act` for `release`, the release of a key whose press the caller
 // took, unless the release repeats the key: at once for one that the
-// windowing system did not make, and otherwise from the event loop (as
-// ModalGuard's deferred work, so never inside a running handler) once it is
-// known that no press repeating the key came with it; not at all if `owner`
-// is gone by then.
+// windowing system did not make, and otherwise once the event after it has
+// told it real, as above; not at all if `owner` is gone by then.
 void onRelease(QObject* owner, const QKeyEvent& release, std::function<void()> act);
 
 // A shortcut of `parent` for `keys` that runs `act` for a new press of one

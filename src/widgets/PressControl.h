@@ -32,23 +32,21 @@
 // box's indicator or of a button's face; without the focus it looks as the
 // style draws it. The space bar acts as a left click, and no other key
 // presses the control: Return and Enter go on to the window, as does the
-// select key, for which the toolkit's control would go down. A key held down
-// repeats nothing (see HeldKey): its repeated presses and releases are
-// ignored, also on a control that the focus moved to while the key was held.
-// A space bar press dropped while the program was busy (see BusySection) was
-// never taken, so its release, delivered after the handler, does nothing.
-// Other keys act as on the toolkit's control: the arrows move the focus, and
-// Escape lets a held press up, so that the key's release runs `onRelease`
-// without a click.
+// select key, for which the toolkit's control would go down. The space bar
+// keeps the held-key rule (HeldKey) and the busy rule (BusySection); a press
+// that either sets aside was never taken, so its release does nothing. Other
+// keys act as on the toolkit's control: the arrows move the focus, and Escape
+// lets a held press up, so that the key's release runs `onRelease` without a
+// click.
 //
 // A taken space bar press gets its release once, whatever comes between. When
 // the key's release cannot reach the control any more (the focus moves on
 // while the key is held, a box or a menu takes the keyboard, the control is
 // hidden or disabled: each takes the focus from it first), the press ends
 // there as one dragged off: the control goes up without a click and
-// `onRelease` runs from the event loop once the handler running then has
-// finished (as ModalGuard's deferred work), never inside it; the key's own
-// release, wherever it lands later, does nothing more.
+// `onRelease` runs once the handler running then has finished (ModalGuard);
+// the key's own release, wherever it lands later, does nothing more, also
+// where it came first and HeldKey still waited to tell it real.
 //
 // A disabled control gets no mouse events at all; disabling it during a mouse
 // press drops that press (no release follows). The press handler must still

@@ -7,6 +7,7 @@
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
 #include "MainFormFixture.h"
+#include "QueuedInput.h"
 #include "ReadAnswers.h"
 #include "SystemKeys.h"
 #include "levels/FactoryPresetsForm.h"
@@ -121,6 +122,88 @@ TEST_F(HeldKeyTest, ReturnEnterOrSpaceHeldOnProceedRunsTheSequenceOnce) {
         EXPECT_EQ(QApplication::focusWidget(), proceed);
         ASSERT_NO_FATAL_FAILURE(startAfresh());
     }
+}
+
+// A key let up just before a Tab, a click or the same key again that the
+// program handles in the same batch (it, or the machine, was busy for a
+// moment) clicks its control before that event is handled: once, with one
+// write, as when nothing comes after it; then that event acts.
+TEST_F(HeldKeyTest, AKeyLetUpJustBeforeAnotherKeyOrAClickClicksOnceBeforeIt) {
+    const struct {
+        const char* name;
+        const char* item;
+        answers::Payloads payloads;
+        const char* ticked;   // clicked first, or null
+        const char* control;  // the one the key presses
+        Qt::Key key;
+        const char* clicked;  // clicked once the key is up, or null
+        Qt::Key then;         // or else pressed and let go
+        Entries frames;
+    } rows[] = {
+        {"the space bar on a box, then Tab", "mnuserportterm", {{"0B", "00"}}, nullptr, "Check1", Qt::Key_Space,
+         nullptr, Qt::Key_Tab, {"[050B01<CR>"}},
+        {"the space bar on a box, then a click on the other", "mnuserportterm", {{"0B", "00"}}, nullptr, "Check1",
+         Qt::Key_Space, "Check2", {}, {"[050B01<CR>", "[050B03<CR>"}},
+        {"the space bar on a box, twice", "mnuserportterm", {{"0B", "00"}}, nullptr, "Check1", Qt::Key_Space, nullptr,
+         Qt::Key_Space, {"[050B01<CR>", "[050B00<CR>"}},
+        {"Return on Proceed, then Tab", "mnuFactoryPresets", {}, "Check1_9", "Command1", Qt::Key_Return, nullptr,
+         Qt::Key_Tab, {"[050B00<CR>"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
+        qk::ChildForm* f = open(row.item, row.payloads);
+        ASSERT_TRUE(f);
+        auto* c = f->findChild<QAbstractButton*>(QString::fromLatin1(row.control));
+        ASSERT_TRUE(c);
+        if (row.ticked) {
+            drive::click(f->findChild<QAbstractButton*>(QString::fromLatin1(row.ticked)));
+            ASSERT_TRUE(settled());
+            fake.wire.clear();
+        }
+        ASSERT_NO_FATAL_FAILURE(focus(c));
+        systemKeys::send(window(), QEvent::KeyPress, row.key, Qt::NoModifier, 1000);
+        ASSERT_TRUE(settled());
+        ASSERT_TRUE(fake.wire.frames().empty());
+
+        QWindow* w = window();
+        systemKeys::queue([w, key = row.key] { systemKeys::send(w, QEvent::KeyRelease, key, Qt::NoModifier, 1100); });
+        if (row.clicked) {
+            auto* other = f->findChild<QAbstractButton*>(QString::fromLatin1(row.clicked));
+            ASSERT_TRUE(other);
+            systemKeys::queue([other] { systemKeys::mouseButton(other, QEvent::MouseButtonPress, 1101); });
+            systemKeys::queue([other] { systemKeys::mouseButton(other, QEvent::MouseButtonRelease, 1180); });
+        } else {
+            systemKeys::queue([w, key = row.then] { systemKeys::send(w, QEvent::KeyPress, key, Qt::NoModifier, 1101); });
+            systemKeys::queue(
+                [w, key = row.then] { systemKeys::send(w, QEvent::KeyRelease, key, Qt::NoModifier, 1180); });
+        }
+        ASSERT_TRUE(queued::allHandled());
+        EXPECT_EQ(fake.wire.frames(), row.frames);
+        // The Tab or the click has moved the focus on; the key again leaves it.
+        EXPECT_EQ(c->hasFocus(), row.then == row.key);
+    }
+}
+
+// The window losing the keyboard just after the space bar comes up (another
+// program's window activated in the same batch) ends the press as one dragged
+// off: the box's state is written once, unchanged, and not again when the
+// release's own turn comes.
+TEST_F(HeldKeyTest, TheKeyboardTakenJustAfterTheSpaceBarComesUpWritesOnce) {
+    qk::ChildForm* f = open("mnuserportterm", {{"0B", "00"}});
+    ASSERT_TRUE(f);
+    auto* box = f->findChild<QAbstractButton*>(QStringLiteral("Check1"));
+    ASSERT_TRUE(box);
+    ASSERT_NO_FATAL_FAILURE(focus(box));
+    systemKeys::send(window(), QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, 1000);
+    ASSERT_TRUE(settled());
+
+    QWindow* w = window();
+    systemKeys::queue([w] { systemKeys::send(w, QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, 1100); });
+    systemKeys::queue([] { QApplication::setActiveWindow(nullptr); });
+    ASSERT_TRUE(queued::allHandled());
+    EXPECT_EQ(fake.wire.frames(), Entries{"[050B00<CR>"});
+    EXPECT_FALSE(box->isChecked());
 }
 
 // F10 held puts the menu bar into keyboard mode once, and leaves it there.
