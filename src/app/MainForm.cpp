@@ -8,6 +8,7 @@
 #include "link/ModuleVariables.h"
 #include "widgets/CloseWindowKey.h"
 #include "widgets/FocusInView.h"
+#include "widgets/Layout.h"
 #include "widgets/MenuBarKey.h"
 #include "platform/BusySection.h"
 #include "platform/Services.h"
@@ -93,13 +94,16 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     // Design state: ConsoleMenus disabled, every other control enabled.
     setMenusEnabled(MenuSet::ConsoleMenus, false);
 
-    // Client area 1192 x 861 pixels at design. Several windows are larger than
-    // that: the area scrolls to bring every part of them into view.
+    // Client area 17880 x 12915 twips at design (1192 x 861 pixels at 96 dpi),
+    // sized as every window inside it is, so that it grows with them where the
+    // screen has larger fonts. Several windows are larger than that: the area
+    // scrolls to bring every part of them into view.
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // And it scrolls to show the control that the keyboard moves the focus to.
     widgets::keepFocusInView(mdi_);
-    resize(1192, 861 + menuBar()->sizeHint().height());
+    const QSize client = widgets::twipsSize(17880, 12915);
+    resize(client.width(), client.height() + menuBar()->sizeHint().height());
     setMainWindowHooks(this);
 }
 
