@@ -103,7 +103,8 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     // And it scrolls to show the control that the keyboard moves the focus to.
     widgets::keepFocusInView(mdi_);
     const QSize client = widgets::twipsSize(17880, 12915);
-    resize(client.width(), client.height() + menuBar()->sizeHint().height());
+    designSize_ = QSize(client.width(), client.height() + menuBar()->sizeHint().height());
+    resize(designSize_);
     setMainWindowHooks(this);
 }
 
@@ -489,14 +490,41 @@ MainWindowStart mainWindowStart(QSize design, QMargins frame, QRect available) {
 void MainForm::showAtStart() {
     // The platform window, whose frame some platforms know before it shows.
     create();
-    const MainWindowStart start =
-        mainWindowStart(size(), windowHandle()->frameMargins(), screen()->availableGeometry());
-    if (!start.maximized) {
-        show();
+    startScreen_ = screen();
+    windowHandle()->installEventFilter(this);
+    startOn(startScreen_);
+}
+
+void MainForm::startOn(QScreen* screen) {
+    const QRect free = screen->availableGeometry();
+    const MainWindowStart start = mainWindowStart(designSize_, windowHandle()->frameMargins(), free);
+    // Maximized already on the screen it was created on, it is restored first,
+    // so that the geometry set next is its restored one.
+    const bool wasMaximized = isMaximized();
+    if (wasMaximized) showNormal();
+    if (start.maximized) {
+        setGeometry(start.restored);
+        showMaximized();
         return;
     }
-    setGeometry(start.restored);
-    showMaximized();
+    // Restored, it would stand on the other screen again: at its design size,
+    // its frame in this screen's free area's top left corner.
+    if (wasMaximized) {
+        resize(designSize_);
+        move(free.topLeft());
+    }
+    show();
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The window manager has put the window where it shows: on another screen
+    // than the one the start was decided on, it is decided again there.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        if (startScreen_ && screen() != startScreen_) startOn(screen());
+        startScreen_ = nullptr;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---- focus --------------------------------------------------------------------
