@@ -8,6 +8,7 @@
 #include "link/ModuleVariables.h"
 #include "widgets/CloseWindowKey.h"
 #include "widgets/FocusInView.h"
+#include "widgets/Layout.h"
 #include "widgets/MenuBarKey.h"
 #include "platform/BusySection.h"
 #include "platform/Services.h"
@@ -93,13 +94,17 @@ MainForm::MainForm(QWidget* parent) : QMainWindow(parent), mdi_(new QMdiArea(thi
     // Design state: ConsoleMenus disabled, every other control enabled.
     setMenusEnabled(MenuSet::ConsoleMenus, false);
 
-    // Client area 1192 x 861 pixels at design. Several windows are larger than
-    // that: the area scrolls to bring every part of them into view.
+    // Client area 17880 x 12915 twips at design (1192 x 861 pixels at 96 dpi),
+    // sized as every window inside it is, so that it grows with them where the
+    // screen has larger fonts. Several windows are larger than that: the area
+    // scrolls to bring every part of them into view.
     mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // And it scrolls to show the control that the keyboard moves the focus to.
     widgets::keepFocusInView(mdi_);
-    resize(1192, 861 + menuBar()->sizeHint().height());
+    const QSize client = widgets::twipsSize(17880, 12915);
+    designSize_ = QSize(client.width(), client.height() + menuBar()->sizeHint().height());
+    resize(designSize_);
     setMainWindowHooks(this);
 }
 
@@ -485,14 +490,41 @@ MainWindowStart mainWindowStart(QSize design, QMargins frame, QRect available) {
 void MainForm::showAtStart() {
     // The platform window, whose frame some platforms know before it shows.
     create();
-    const MainWindowStart start =
-        mainWindowStart(size(), windowHandle()->frameMargins(), screen()->availableGeometry());
-    if (!start.maximized) {
-        show();
+    startScreen_ = screen();
+    windowHandle()->installEventFilter(this);
+    startOn(startScreen_);
+}
+
+void MainForm::startOn(QScreen* screen) {
+    const QRect free = screen->availableGeometry();
+    const MainWindowStart start = mainWindowStart(designSize_, windowHandle()->frameMargins(), free);
+    // Maximized already on the screen it was created on, it is restored first,
+    // so that the geometry set next is its restored one.
+    const bool wasMaximized = isMaximized();
+    if (wasMaximized) showNormal();
+    if (start.maximized) {
+        setGeometry(start.restored);
+        showMaximized();
         return;
     }
-    setGeometry(start.restored);
-    showMaximized();
+    // Restored, it would stand on the other screen again: at its design size,
+    // its frame in this screen's free area's top left corner.
+    if (wasMaximized) {
+        resize(designSize_);
+        move(free.topLeft());
+    }
+    show();
+}
+
+bool MainForm::eventFilter(QObject* watched, QEvent* event) {
+    // The window manager has put the window where it shows: on another screen
+    // than the one the start was decided on, it is decided again there.
+    if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        if (startScreen_ && screen() != startScreen_) startOn(screen());
+        startScreen_ = nullptr;
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 // ---- focus --------------------------------------------------------------------

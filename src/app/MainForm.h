@@ -14,6 +14,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <map>
@@ -24,6 +25,7 @@ class QEvent;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QScreen;
 class QShortcut;
 
 namespace qk {
@@ -112,7 +114,10 @@ public:
     // Form1 is registered, load it and show it to start over ("Select"
     // enabled, list text "Select Console").
     void startUp();
-    // Shows the main window at start on its screen, as mainWindowStart says.
+    // Shows the main window at start on its screen, as mainWindowStart says. A
+    // window manager may show it on another screen than the one it was created
+    // on (often the one with the pointer): once it is first exposed there, the
+    // start is decided again on that screen.
     void showAtStart();
 
     // The menu command of `controlName`, as a click: nothing when the item or
@@ -158,6 +163,7 @@ public:
     void arrangeIcons();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void restartConsoleSelection() override;
@@ -178,6 +184,8 @@ private:
     void unloadWindow(int number, bool destroy);
     void onFrameClosing(ChildForm* form);
     void showBox(CommandBox box);
+    // The start that mainWindowStart decides on `screen`, shown.
+    void startOn(QScreen* screen);
     // Whether input taken while a handler sends or pauses asks to close a
     // window (see BusySection): a close key, a window's close box, the Close
     // of its window menu.
@@ -185,6 +193,9 @@ private:
     bool isCloseCommand(const QAction* action) const;
 
     QMdiArea* mdi_;
+    QSize designSize_;
+    // The screen the start was decided on, until the window is first exposed.
+    QPointer<QScreen> startScreen_;
     QShortcut* closeWindowKey_ = nullptr;
     QString caption_;
     QHash<QString, QAction*> actions_;

@@ -21,6 +21,66 @@ namespace {
 
 constexpr QSize kDesign(1192, 880);
 
+QScreen* screenNamed(const char* name) {
+    for (QScreen* s : QGuiApplication::screens())
+        if (s->name() == QLatin1String(name)) return s;
+    return nullptr;
+}
+
+// A window manager that shows a window on a screen of its own choosing (often
+// the one with the pointer), whichever screen the program created it on: as the
+// window shows, it puts it in the top left corner of that screen's free area.
+class WindowManager : public QObject {
+public:
+    WindowManager(QWidget* window, QScreen* screen) : window_(window), screen_(screen) {
+        window_->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == window_ && event->type() == QEvent::Show) {
+            window_->removeEventFilter(this);
+            window_->move(screen_->availableGeometry().topLeft());
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    QScreen* screen_;
+};
+
+// The program with every window registered, as main() starts it; all of it
+// undone afterwards.
+struct Program {
+    Program() {
+        qk::Module1::reset();
+        qk::registerAllForms();
+        main = std::make_unique<qk::MainForm>();
+    }
+    ~Program() {
+        main.reset();
+        for (const QString& item : qk::registeredMenuItems()) qk::registerForm(item, {});
+        qk::Module1::reset();
+    }
+    std::unique_ptr<qk::MainForm> main;
+};
+
+// The main window started on `screen` within its free area: maximized there,
+// its restored frame within it too, or at its `design` size.
+void expectStartedWithin(const qk::MainForm& main, const QScreen* screen, bool maximized, QSize design) {
+    const QRect free = screen->availableGeometry();
+    EXPECT_EQ(main.screen(), screen);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.isMaximized() == maximized; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return free.contains(main.frameGeometry()); }));
+    if (maximized) {
+        const QMargins frame = main.windowHandle()->frameMargins();
+        EXPECT_TRUE(free.contains(main.normalGeometry().marginsAdded(frame)));
+    } else {
+        EXPECT_EQ(main.size(), design);
+    }
+}
+
 }  // namespace
 
 TEST(MainWindowStart, DesignSizeWhereItFitsWithItsFrameElseMaximized) {
@@ -64,32 +124,48 @@ TEST(MainWindowStart, TheProgramStartsWithinTheFreeAreaOfItsScreen) {
     fakes::FakePlatform fake;
     for (const auto& row : table) {
         SCOPED_TRACE(row.screen);
-        QScreen* screen = nullptr;
-        for (QScreen* s : QGuiApplication::screens())
-            if (s->name() == QLatin1String(row.screen)) screen = s;
+        QScreen* screen = screenNamed(row.screen);
         ASSERT_TRUE(screen);
-        const QRect free = screen->availableGeometry();
 
-        qk::Module1::reset();
-        qk::registerAllForms();
-        auto main = std::make_unique<qk::MainForm>();
-        const QSize design = main->size();
+        Program program;
+        qk::MainForm& main = *program.main;
+        const QSize design = main.size();
         ASSERT_EQ(design.width(), kDesign.width());
-        main->move(free.topLeft());
-        main->startUp();
-        main->showAtStart();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        EXPECT_EQ(main->screen(), screen);
-        EXPECT_EQ(main->isMaximized(), row.maximized);
-        EXPECT_TRUE(free.contains(main->frameGeometry()));
-        if (row.maximized) {
-            const QMargins frame = main->windowHandle()->frameMargins();
-            EXPECT_TRUE(free.contains(main->normalGeometry().marginsAdded(frame)));
-        } else {
-            EXPECT_EQ(main->size(), design);
-        }
-        main.reset();
-        for (const QString& item : qk::registeredMenuItems()) qk::registerForm(item, {});
+        main.move(screen->availableGeometry().topLeft());
+        main.startUp();
+        main.showAtStart();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        expectStartedWithin(main, screen, row.maximized, design);
     }
-    qk::Module1::reset();
+}
+
+// A desktop's screen beside a laptop's: the program creates its window on one
+// and the window manager shows it on the other. The start follows the screen
+// where the window shows: maximized over the laptop's free area, at its design
+// size on the desktop's.
+TEST(MainWindowStart, TheStartIsDecidedOnTheScreenWhereTheWindowShows) {
+    ASSERT_EQ(QGuiApplication::screens().size(), 3)
+        << "the offscreen platform needs ThreeScreens.json (see CMakeLists.txt)";
+    const struct {
+        const char* created;
+        const char* shown;
+        bool maximized;
+    } table[] = {{"desktop", "laptop", true}, {"laptop", "desktop", false}};
+    fakes::FakePlatform fake;
+    for (const auto& row : table) {
+        SCOPED_TRACE(row.shown);
+        QScreen* created = screenNamed(row.created);
+        QScreen* shown = screenNamed(row.shown);
+        ASSERT_TRUE(created && shown);
+
+        Program program;
+        qk::MainForm& main = *program.main;
+        const QSize design = main.size();
+        main.move(created->availableGeometry().topLeft());
+        WindowManager windowManager(&main, shown);
+        main.startUp();
+        main.showAtStart();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+        expectStartedWithin(main, shown, row.maximized, design);
+    }
 }
