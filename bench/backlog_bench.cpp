@@ -20,7 +20,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -54,20 +53,6 @@ struct Line : RawPty {
         }
     }
 };
-
-double residentMb() {
-    std::ifstream status("/proc/self/status");
-    std::string key;
-    while (status >> key) {
-        if (key == "VmRSS:") {
-            long kb = 0;
-            status >> kb;
-            return kb / 1024.0;
-        }
-        status.ignore(1 << 12, '\n');
-    }
-    return 0;
-}
 
 // Runs the event loop under a guard, as an open box does, while `talk` runs on
 // a thread of its own, until it has ended and the port has read all it wrote.
@@ -109,16 +94,16 @@ int main(int argc, char** argv) {
     };
 
     // 1. One byte to each read.
-    const double before = residentMb();
+    const double before = bench::residentMb();
     boxWhile(line, [&] {
         for (long i = 0; i < oneByOne; ++i) {
             line.write(&kLine[size_t(i) % kLine.size()], 1);
             while (!line.drained()) std::this_thread::sleep_for(std::chrono::microseconds(20));
         }
     });
-    const double underBox = residentMb();
+    const double underBox = bench::residentMb();
     afterBox();
-    const double after = residentMb();
+    const double after = bench::residentMb();
     std::printf("%ld bytes under a box, one to each read of the port:\n", oneByOne);
     std::printf("  resident memory %.1f MB before, %.1f MB with the box open (%+.1f MB), %.1f MB after it\n", before,
                 underBox, underBox - before, after);

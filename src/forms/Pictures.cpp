@@ -1,14 +1,19 @@
 #include "forms/Pictures.h"
 
+#include <QApplication>
+#include <QHash>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace qk {
 
 namespace {
 
-// A rounded dark-blue tile with `faders` fader slots, each with a light knob
-// at its own height: the same motif at any size.
+// A rounded dark-blue tile of `size` device pixels with `faders` fader slots,
+// each with a light knob at its own height: the same motif at any size.
 QPixmap drawFaders(int size, int faders) {
     QPixmap pixmap(size, size);
     pixmap.fill(Qt::transparent);
@@ -39,12 +44,59 @@ QPixmap drawFaders(int size, int faders) {
     return pixmap;
 }
 
+// The faders as an icon: each pixmap asked for is drawn at its own size in
+// device pixels, once, and kept. A disabled or selected one is the normal
+// one as the style shows it in that mode, as for any other icon.
+class FaderIconEngine : public QIconEngine {
+public:
+    explicit FaderIconEngine(int faders) : faders_(faders) {}
+
+    QIconEngine* clone() const override { return new FaderIconEngine(*this); }
+    bool isNull() override { return false; }
+
+    // Square, the largest that fits.
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        const int side = qMin(size.width(), size.height());
+        return {side, side};
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        const int side = qMin(size.width(), size.height());
+        if (side <= 0) return {};
+        const QPair<int, int> key(side, mode);
+        const auto it = drawn_.constFind(key);
+        if (it != drawn_.cend()) return *it;
+        QPixmap picture = mode == QIcon::Normal ? drawFaders(side, faders_) : pixmap(size, QIcon::Normal, QIcon::Off);
+        if (mode != QIcon::Normal && qobject_cast<QApplication*>(QCoreApplication::instance())) {
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            picture = QApplication::style()->generatedIconPixmap(mode, picture, &option);
+        }
+        drawn_.insert(key, picture);
+        return picture;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        painter->drawPixmap(rect, pixmap(rect.size() * ratio, mode, state));
+    }
+
+private:
+    int faders_;
+    QHash<QPair<int, int>, QPixmap> drawn_;
+};
+
 }  // namespace
 
-QPixmap programIconPixmap() { return drawFaders(32, 3); }
+QIcon programIcon() {
+    static const QIcon icon(new FaderIconEngine(3));
+    return icon;
+}
 
-QIcon programIcon() { return QIcon(programIconPixmap()); }
-
-QPixmap aboutPicture() { return drawFaders(96, 5); }
+QPixmap aboutPicture(qreal ratio) {
+    QPixmap picture = drawFaders(qRound(96 * ratio), 5);
+    picture.setDevicePixelRatio(ratio);
+    return picture;
+}
 
 }  // namespace qk

@@ -2,13 +2,13 @@
 
 #include "widgets/Layout.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 
 namespace qk {
-
 
 AboutForm::AboutForm(QWidget* parent) : ChildForm(parent) {
     setUpForm(QStringLiteral("Form33"), QStringLiteral("About Quorvanta-K Contol Software"), 6615, 2430);
@@ -24,7 +24,7 @@ AboutForm::AboutForm(QWidget* parent) : ChildForm(parent) {
     picture_->setObjectName(QStringLiteral("Picture3"));
     widgets::placeTwips(picture_, 360, 240, 1440, 1440);
     picture_->setAlignment(Qt::AlignCenter);
-    picture_->setPixmap(aboutPicture());
+    drawPicture();
 
     auto* frame1 = new QGroupBox(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
@@ -44,6 +44,19 @@ AboutForm::AboutForm(QWidget* parent) : ChildForm(parent) {
     version_ = label("Label1_3", QStringLiteral("Quorvanta-K Control Software Version 1.10"), 240, 3660);
     label("Label1_4", QStringLiteral("Copyright \u00A9 the Quorvanta-K authors."), 600, 3855);
     label("Label1_5", QStringLiteral("All rights reserved."), 960, 2745);
+}
+
+bool AboutForm::event(QEvent* event) {
+    // Shown in the main window, or moved with it to another screen: the ratio
+    // there may differ from the one the picture was drawn at.
+    if (event->type() == QEvent::Show || event->type() == QEvent::ScreenChangeInternal) drawPicture();
+    return ChildForm::event(event);
+}
+
+void AboutForm::drawPicture() {
+    const qreal ratio = picture_->devicePixelRatioF();
+    if (picture_->pixmap().isNull() || picture_->pixmap().devicePixelRatio() != ratio)
+        picture_->setPixmap(aboutPicture(ratio));
 }
 
 void AboutForm::load() {

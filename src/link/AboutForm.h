@@ -25,7 +25,14 @@ public:
     QLabel* versionLabel() const { return version_; }
     QLabel* pictureLabel() const { return picture_; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    // The picture drawn at the device pixel ratio of the screen the window is
+    // on, unless it already is: sharp on a scaled screen.
+    void drawPicture();
+
     QLabel* version_;
     QLabel* picture_;
 };

@@ -6,6 +6,7 @@
 #include "FakePlatform.h"
 #include "LinkFormDriver.h"
 #include "MainFormFixture.h"
+#include "forms/Pictures.h"
 #include "link/AboutForm.h"
 #include "link/ChangeConsoleIdForm.h"
 #include "link/ComPortSelectionForm.h"
@@ -15,12 +16,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -620,6 +623,38 @@ TEST_F(MainFormTest, AboutOpensTopLeftDisablesItsItemAndTheCloseBoxEnablesIt) {
     ASSERT_TRUE(click("mnuAbout"));
     ASSERT_TRUE(click("mnuSelComPort"));
     EXPECT_TRUE(enabled("mnuAbout"));
+}
+
+// Run again on screens of two ratios (see CMakeLists.txt): About is drawn
+// for the screen of the main window it opens in, whichever that is.
+TEST_F(MainFormTest, AboutPictureIsDrawnForTheMainWindowsScreen) {
+    for (QScreen* screen : QGuiApplication::screens()) {
+        SCOPED_TRACE(screen->name().toStdString());
+        main->windowHandle()->setScreen(screen);
+        ASSERT_TRUE(click("mnuAbout"));
+        auto* about = form<qk::AboutForm>("mnuAbout");
+        ASSERT_NE(about, nullptr);
+        EXPECT_EQ(about->pictureLabel()->pixmap().devicePixelRatio(), screen->devicePixelRatio());
+        about->frame()->close();
+    }
+}
+
+// The main window and every window opened, each time it is opened, carry the
+// one program icon: drawn once for each size, kept once.
+TEST_F(MainFormTest, EveryWindowCarriesTheOneProgramIcon) {
+    const qint64 icon = qk::programIcon().cacheKey();
+    EXPECT_EQ(main->windowIcon().cacheKey(), icon);
+    identify(1);
+    for (int round = 0; round < 2; ++round) {
+        for (const qk::MainForm::WindowCommand& c : qk::MainForm::windowCommands()) {
+            SCOPED_TRACE(c.menuItem);
+            main->runCommand(QString::fromLatin1(c.menuItem));
+            ChildForm* opened = form(c.menuItem);
+            ASSERT_NE(opened, nullptr);
+            EXPECT_EQ(opened->windowIcon().cacheKey(), icon);
+            EXPECT_EQ(opened->frame()->windowIcon().cacheKey(), icon);
+        }
+    }
 }
 
 TEST_F(MainFormTest, CloseBoxOfAConsoleWindowRunsItsUnloadOnce) {
