@@ -35,8 +35,7 @@ protected:
 
     void SetUp() override {
         MainFormFixture::SetUp();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        activate();
     }
 
     static QMdiSubWindow* frameOf(qk::ChildForm* form) { return qobject_cast<QMdiSubWindow*>(form->frame()); }
