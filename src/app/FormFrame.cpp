@@ -19,12 +19,15 @@ namespace qk {
 
 FormFrame::FormFrame(std::function<void(ChildForm*)> onClosing) : onClosing_(std::move(onClosing)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    // The Close of the window menu is the command the toolkit binds to the
-    // platform's close keys.
-    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
-    for (QAction* action : systemMenu()->actions())
-        for (const QKeySequence& key : action->shortcuts())
-            if (closeKeys.contains(key)) closeCommand_ = action;
+    // The Close of the window menu is the entry that the toolkit connects to
+    // the frame's close, whatever keys the platform binds to it (it may bind
+    // none). Taking that connection down is the one way to ask for it: it is
+    // made again at once.
+    for (QAction* action : systemMenu()->actions()) {
+        if (!disconnect(action, SIGNAL(triggered(bool)), this, SLOT(close()))) continue;
+        connect(action, SIGNAL(triggered(bool)), this, SLOT(close()));
+        closeCommand_ = action;
+    }
     // The keys that close a window are the main window's: they close
     // whichever window is active.
     widgets::takeCloseWindowKeysOff(this);
@@ -47,7 +50,7 @@ void FormFrame::closeEvent(QCloseEvent* event) {
     // between two replies.
     if (platform::BusySection::running()) {
         event->ignore();
-        platform::ModalGuard::defer(this, kCloseLater, [this] { close(); });
+        platform::ModalGuard::defer(this, kDeferredCloseKey, [this] { close(); });
         return;
     }
     if (auto* form = qobject_cast<ChildForm*>(widget())) onClosing_(form);

@@ -33,7 +33,9 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    static constexpr int kCloseLater = 1;
+    // The key of the frame's deferred close in ModalGuard::defer: a close
+    // asked again while one waits for the handler is not queued twice.
+    static constexpr int kDeferredCloseKey = 0;
 
     // The area's own refit, run as for a viewport that kept its size.
     void refitArea();

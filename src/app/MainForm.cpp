@@ -33,19 +33,17 @@ namespace qk {
 namespace {
 
 // The widget that a press sent to `receiver` is for, and where on it: a window
-// of the windowing system passes it on to the widget under it.
+// of the windowing system passes it on to the widget under the pointer, when
+// that is one of its own (a menu that holds the pointer gets presses outside
+// it too).
 std::pair<QWidget*, QPoint> pressedWidget(QObject* receiver, const QMouseEvent* press) {
-    QPoint at = press->position().toPoint();
-    if (auto* widget = qobject_cast<QWidget*>(receiver)) return {widget, at};
+    if (auto* widget = qobject_cast<QWidget*>(receiver)) return {widget, press->position().toPoint()};
     auto* window = qobject_cast<QWindow*>(receiver);
     if (!window) return {};
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top->windowHandle() != window) continue;
-        QWidget* child = top->childAt(at);
-        if (!child) return {top, at};
-        return {child, child->mapFrom(top, at)};
-    }
-    return {};
+    const QPoint global = press->globalPosition().toPoint();
+    QWidget* widget = QApplication::widgetAt(global);
+    if (!widget || widget->window()->windowHandle() != window) return {};
+    return {widget, widget->mapFromGlobal(global)};
 }
 
 const char* const kEightSwitchWarning =

@@ -49,7 +49,9 @@ public:
 // other controls are: the style marks no more than its current entry, with an
 // outline that a selected entry's highlight hides. The frame is drawn on a
 // widget that lies over the whole list, its scroll bar included, and lets the
-// mouse through to it.
+// mouse through to it. (The toolkit's own focus frame stands outside the
+// widget it frames, in the colour the style gives it, and follows no focus by
+// itself.)
 class FramedList : public QListView {
 public:
     explicit FramedList(QWidget* parent) : QListView(parent), frame_(new QWidget(this)) {

@@ -35,8 +35,7 @@ protected:
 
     void SetUp() override {
         MainFormFixture::SetUp();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        activate();
     }
 
     static QMdiSubWindow* frameOf(qk::ChildForm* form) { return qobject_cast<QMdiSubWindow*>(form->frame()); }
@@ -52,12 +51,12 @@ protected:
         return drawn.center();
     }
 
-    // A click at `at` as the windowing system queues it for its window `w`,
-    // which passes it on to the widget there.
-    static void queueClick(QWindow* w, QPoint at) {
+    // A click of `which` button at `at` as the windowing system queues it for
+    // its window `w`, which passes it on to the widget there.
+    static void queueClick(QWindow* w, QPoint at, Qt::MouseButton which = Qt::LeftButton) {
         for (QEvent::Type type : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : which;
+            const Qt::MouseButtons held = type == QEvent::MouseButtonPress ? which : Qt::NoButton;
             QCoreApplication::postEvent(w, new QMouseEvent(type, at, at, w->mapToGlobal(QPointF(at)), button, held,
                                                            Qt::NoModifier));
         }
@@ -69,8 +68,8 @@ protected:
         queued::key(focus ? focus : main.get(), key, modifiers);
     }
     // A click on a button of the frame's title bar.
-    void queueTitleBarClick(QMdiSubWindow* frame, QStyle::SubControl button) {
-        queueClick(main->windowHandle(), frame->mapTo(main.get(), titleBarButton(frame, button)));
+    void queueTitleBarClick(QMdiSubWindow* frame, QStyle::SubControl button, Qt::MouseButton which = Qt::LeftButton) {
+        queueClick(main->windowHandle(), frame->mapTo(main.get(), titleBarButton(frame, button)), which);
     }
     // The frame's window menu, open, its Close the active entry.
     static QMenu* openWindowMenu(QMdiSubWindow* frame) {
@@ -135,6 +134,8 @@ protected:
              false},
             {"Return on the window menu's Close", true,
              [](QMdiSubWindow* f) { queued::key(f->systemMenu(), Qt::Key_Return); }, false},
+            {"the keypad's Enter on the window menu's Close", true,
+             [](QMdiSubWindow* f) { queued::key(f->systemMenu(), Qt::Key_Enter, Qt::KeypadModifier); }, false},
             {"the main window's close", false,
              [this](QMdiSubWindow*) { QCoreApplication::postEvent(main->windowHandle(), new QCloseEvent); },
              true},
@@ -164,7 +165,9 @@ TEST_F(CloseWhileBusyTest, AWindowAskedToCloseDuringAReadBackClosesBetweenTwoRep
 }
 
 // What else the user does on a window's frame while a pause runs is dropped
-// as ever: the window stays as it is, and its read-back goes on to its end.
+// as ever, a press of another button than the left on the close box too: the
+// window stays as it is, the focus where it was, and its read-back goes on to
+// its end.
 TEST_F(CloseWhileBusyTest, OtherPressesOnTheFrameAreStillDropped) {
     const struct {
         const char* what;
@@ -175,6 +178,10 @@ TEST_F(CloseWhileBusyTest, OtherPressesOnTheFrameAreStillDropped) {
          [this](QMdiSubWindow* f) { queueTitleBarClick(f, QStyle::SC_TitleBarMaxButton); }},
         {"a click on the minimize box", false,
          [this](QMdiSubWindow* f) { queueTitleBarClick(f, QStyle::SC_TitleBarMinButton); }},
+        {"a right click on the close box", false,
+         [this](QMdiSubWindow* f) { queueTitleBarClick(f, QStyle::SC_TitleBarCloseButton, Qt::RightButton); }},
+        {"a middle click on the close box", false,
+         [this](QMdiSubWindow* f) { queueTitleBarClick(f, QStyle::SC_TitleBarCloseButton, Qt::MiddleButton); }},
         {"a click on the window menu's Maximize", true,
          [](QMdiSubWindow* f) {
              QMenu* menu = f->systemMenu();
@@ -183,11 +190,17 @@ TEST_F(CloseWhileBusyTest, OtherPressesOnTheFrameAreStillDropped) {
     };
     for (const auto& p : presses) {
         SCOPED_TRACE(p.what);
-        const QPointer<qk::LevelStripForm> levels = readBack(p.menuOpen, p.press);
+        QPointer<QWidget> focus;
+        const QPointer<qk::LevelStripForm> levels = readBack(p.menuOpen, [&](QMdiSubWindow* f) {
+            focus = QApplication::focusWidget();
+            p.press(f);
+        });
         ASSERT_TRUE(levels);
         EXPECT_TRUE(levels->walkFinished());
         EXPECT_EQ(form("mnuPreFaderLevel"), levels);
         EXPECT_FALSE(frameOf(levels)->isMaximized() || frameOf(levels)->isMinimized());
+        EXPECT_TRUE(focus);
+        EXPECT_EQ(QApplication::focusWidget(), focus);
         ASSERT_NO_FATAL_FAILURE(startAfresh());
         fake.wire.clear();
     }

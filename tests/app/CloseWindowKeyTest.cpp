@@ -244,10 +244,7 @@ TEST_F(CloseWindowKeyTest, CtrlWClosesTheActiveWindowAsCtrlF4Does) {
 
     for (Qt::Key key : {Qt::Key_F4, Qt::Key_W}) {
         SCOPED_TRACE(key == Qt::Key_W ? "Ctrl+W held" : "Ctrl+F4 held");
-        main = std::make_unique<qk::MainForm>();
-        main->show();
-        main->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
+        ASSERT_NO_FATAL_FAILURE(startAfresh());
         fake.failingPorts = {1};
         main->startUp();
         ASSERT_EQ(windowsInSight().size(), 2u);

@@ -10,11 +10,16 @@
 
 namespace drive {
 
+// A click on the entry, brought into view first, given to its window where
+// the entry is: the toolkit passes it on to the widget under the pointer, as
+// it does a click of the windowing system.
 inline void clickEntry(widgets::SimpleCombo* combo, int row) {
     QListView* list = combo->list();
     const QModelIndex index = combo->model()->index(row, 0);
     list->scrollTo(index);
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(index).center());
+    QWidget* window = list->window();
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                      list->viewport()->mapTo(window, list->visualRect(index).center()));
 }
 
 // On the button's face; for a check box, on its indicator at the left.
