@@ -4,7 +4,9 @@
 #include "widgets/Layout.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLayout>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace qk {
@@ -27,7 +29,31 @@ const QWidget* ChildForm::frame() const {
 
 void ChildForm::hideForm() {
     hidItself_ = true;
-    frame()->hide();
+    QWidget* own = frame();
+    QWidget* focus = QApplication::focusWidget();
+    const bool heldFocus = focus && (focus == own || own->isAncestorOf(focus));
+    own->hide();
+    // A window out of sight takes no keys, as a closed one: the toolkit only
+    // looks for the next control within the hidden window, and may leave the
+    // focus there.
+    if (heldFocus) focusWhatIsInSight();
+}
+
+void ChildForm::focusWhatIsInSight() {
+    auto* own = qobject_cast<QMdiSubWindow*>(frame());
+    QMdiArea* area = own ? own->mdiArea() : nullptr;
+    if (!area) return;  // a window standing alone leaves with its focus
+    // As when a window closes: the window in sight that was active last becomes
+    // the active one, with the focus where it had it.
+    const QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.crbegin(); it != history.crend(); ++it) {
+        if (*it == own || !(*it)->isVisible()) continue;
+        area->setActiveSubWindow(*it);
+        return;
+    }
+    // None in sight: the keys go to the main window, which has no use for them.
+    area->setActiveSubWindow(nullptr);
+    window()->setFocus(Qt::OtherFocusReason);
 }
 
 void ChildForm::showForm() {

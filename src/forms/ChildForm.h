@@ -28,6 +28,9 @@ public:
     // stands alone).
     QWidget* frame();
     const QWidget* frame() const;
+    // Hides the window's frame. A window that held the keyboard focus gives it
+    // up to what is in sight, as a closed one does: to the workspace's window
+    // in sight that was active last, else to the main window.
     void hideForm();
     void showForm();
     bool formVisible() const;
@@ -52,6 +55,8 @@ protected:
     void setUpForm(const QString& formName, const QString& caption, int widthTwips, int heightTwips);
 
 private:
+    void focusWhatIsInSight();
+
     QPointer<QAction> ownMenuItem_;
     bool hidItself_ = false;
 };

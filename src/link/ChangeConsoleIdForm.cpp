@@ -40,7 +40,7 @@ ChangeConsoleIdForm::ChangeConsoleIdForm(QWidget* parent) : ChildForm(parent) {
 }
 
 void ChangeConsoleIdForm::showCurrentId() {
-    text_->setText(QStringLiteral("Current Console ID is  ") + QString::number(Module1::ConsoleId));
+    text_->setText(QStringLiteral("Current Console ID is  ") + QString::number(Module1::addressedConsole()));
 }
 
 void ChangeConsoleIdForm::load() {
@@ -52,7 +52,7 @@ void ChangeConsoleIdForm::load() {
     combo_->setEditText(QStringLiteral("Select New ID"));
     if (!link_.OpenConsolePort()) return;
     // The window opens from a menu that only an identified console enables.
-    identified_ = Module1::ConsoleId > 0;
+    identified_ = Module1::addressedConsole() > 0;
     setOwnMenuItemEnabled(false);
 }
 
@@ -75,7 +75,7 @@ void ChangeConsoleIdForm::changeClicked() {
     // A refusal that comes in a pause ends the change there: nothing after
     // it is sent, and before the new ID has gone out the program goes on
     // addressing the old one.
-    if (Module1::ConsoleId < 16) link_.pause();
+    if (Module1::addressedConsole() < 16) link_.pause();
     if (!link_.send(setId)) return;
     Module1::setConsole(newId);
     identified_ = false;
@@ -86,10 +86,10 @@ void ChangeConsoleIdForm::changeClicked() {
 
 void ChangeConsoleIdForm::lineReceived(const ReplyLine& line) {
     if (line.echo() != Command::IdentifyConsole) return;
-    mainWindow().consoleIdChangeAnswered(ConsoleStatusCaption(Module1::ConsoleId, line));
+    mainWindow().consoleIdChangeAnswered(ConsoleStatusCaption(Module1::addressedConsole(), line));
     change_->setEnabled(true);
     showCurrentId();
-    if (line.field(1, 2) == HexByte(Module1::ConsoleId) && !link_.refused()) identified_ = true;
+    if (line.field(1, 2) == HexByte(Module1::addressedConsole()) && !link_.refused()) identified_ = true;
 }
 
 }  // namespace qk

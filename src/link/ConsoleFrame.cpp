@@ -28,15 +28,14 @@ int utilityBusForCode(const QString& code) {
 }
 
 QString ConsoleIdPrefix() {
-    // Always two digits: "[0" + ConsoleIdHex below 16, "[" + ConsoleIdHex above,
-    // and never a short field when ConsoleIdHex lags behind ConsoleId.
-    return QStringLiteral("[") + HexByte(Module1::ConsoleId);
+    // Always two digits: "[0" + ConsoleIdHex below 16, "[" + ConsoleIdHex above.
+    return QStringLiteral("[") + HexByte(Module1::addressedConsole());
 }
 
 namespace {
 
 QByteArray buildFrame(const QString& command, const QStringList& indexFields, const QString& payload) {
-    const QString id = HexByte(Module1::ConsoleId);
+    const QString id = HexByte(Module1::addressedConsole());
     if (id.isEmpty() || !IsHexDigits(command, 2)) return {};
     if (indexFields.size() > 2) return {};
     for (const QString& field : indexFields)

@@ -37,7 +37,8 @@ QString UtilityBusCode(int bus);
 // The bus whose code is exactly `code`; 0 when there is none.
 int utilityBusForCode(const QString& code);
 
-// "[" and the console ID field of the console chosen last.
+// "[" and the console ID field: the console last selected, identified or
+// changed to (Module1::addressedConsole), always two digits.
 QString ConsoleIdPrefix();
 
 // A write: the whole frame, or an empty array when a field is missing or

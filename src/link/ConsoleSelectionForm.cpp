@@ -78,7 +78,7 @@ void ConsoleSelectionForm::identify() {
     // Once a refusal waits, or the port is gone, nothing goes out and there
     // is no answer to wait for.
     if (!link_.send(ReadRequest(Command::IdentifyConsole))) return;
-    askedConsole_ = Module1::ConsoleId;
+    askedConsole_ = Module1::addressedConsole();
     timer_.start(kIdentifyTimeoutMs);
 }
 

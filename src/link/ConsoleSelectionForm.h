@@ -41,7 +41,8 @@ public:
 
 private:
     void lineReceived(const ReplyLine& line);
-    // Sends the identify to ConsoleId and waits for its answer.
+    // Sends the identify to the console ConsoleIdHex names and waits for its
+    // answer.
     void identify();
     void identifyTimedOut();
 

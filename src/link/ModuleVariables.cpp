@@ -21,4 +21,10 @@ void setConsole(int id) {
     ConsoleIdHex = qk::HexNoPad(id);
 }
 
+int addressedConsole() {
+    if (ConsoleIdHex.isEmpty()) return 0;
+    if (ConsoleIdHex.size() > 2 || !qk::IsValidInBase(ConsoleIdHex, 16)) return -1;
+    return qk::HexValue(ConsoleIdHex);
+}
+
 }  // namespace qk::Module1

@@ -15,5 +15,10 @@ extern qint16 AppliedComPort;   // the port console selection last started with
 void reset();
 // ConsoleId := id, ConsoleIdHex := its hexadecimal text.
 void setConsole(int id);
+// The console that frames address: the one ConsoleIdHex names, that is the
+// console last selected, identified or changed to (a click in the console list
+// changes only ConsoleId until "Select"). 0 while ConsoleIdHex is empty; -1
+// when it names no console, so that no frame is built.
+int addressedConsole();
 
 }  // namespace qk::Module1

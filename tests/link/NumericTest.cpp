@@ -84,11 +84,14 @@ TEST(ConsoleFrameTest, ConsoleIdFieldIsAlwaysTwoDigits) {
         EXPECT_EQ(ConsoleIdPrefix(), QLatin1String(prefix));
         EXPECT_TRUE(ReadRequest(Command::Termination).startsWith(prefix));
     }
-    // The hexadecimal text lags behind until the next "Select": the frame
-    // still addresses the console chosen last, with a two-digit field.
+    // No console selected yet: console 0.
+    Module1::reset();
+    EXPECT_EQ(ReadRequest(Command::Termination), QByteArray("[000B\r"));
+    // A click in the console list changes only ConsoleId until the next
+    // "Select": the frame still addresses the console selected last.
     Module1::setConsole(200);
     Module1::ConsoleId = 5;
-    EXPECT_EQ(ReadRequest(Command::Termination), QByteArray("[050B\r"));
+    EXPECT_EQ(ReadRequest(Command::Termination), QByteArray("[C80B\r"));
 }
 
 TEST(ConsoleFrameTest, BuildsWholeFramesAndRefusesMalformedFields) {
@@ -106,7 +109,7 @@ TEST(ConsoleFrameTest, BuildsWholeFramesAndRefusesMalformedFields) {
     EXPECT_TRUE(ConsoleFrame("B", {}, "01").isEmpty());
     EXPECT_TRUE(ConsoleFrame(Command::Termination, {}, "").isEmpty());
     EXPECT_TRUE(ConsoleFrame(Command::MainRouting, {"03", "05"}, HexWord(70000)).isEmpty());
-    Module1::ConsoleId = 256;
+    Module1::setConsole(256);
     EXPECT_TRUE(ReadRequest(Command::Termination).isEmpty());
 }
 
