@@ -141,7 +141,8 @@ TEST_F(SerialPortTerminationFormTest, ConsoleTwoHundredBothTicked) {
 }
 
 // Flags outside 00 to 03 are no reading: neither box opens, and one that
-// looks enabled still takes no edit.
+// looks enabled still takes no edit. The request stays out: valid flags after
+// them are taken.
 TEST_F(SerialPortTerminationFormTest, FlagsOutOfRangeOpenNeitherBox) {
     open(5);
     fake.wire.clear();
@@ -151,6 +152,10 @@ TEST_F(SerialPortTerminationFormTest, FlagsOutOfRangeOpenNeitherBox) {
     form->auxiliaryPort()->setEnabled(true);
     drive::click(form->auxiliaryPort());
     EXPECT_EQ(boxes(), std::make_pair(false, false));
+    EXPECT_TRUE(fake.wire.entries().empty());
+    fake.port()->deliver("[050B02\r");
+    EXPECT_EQ(boxes(), std::make_pair(false, true));
+    EXPECT_TRUE(form->mainPort()->isEnabled());
     EXPECT_TRUE(fake.wire.entries().empty());
 }
 

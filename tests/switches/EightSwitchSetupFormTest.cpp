@@ -199,6 +199,15 @@ TEST_F(EightSwitchSetupFormTest, TheReplySetsItsValidDigitsAndOnlyAWholeValidReg
     fake.port()->deliver("[050A8103\r[050AFF07\r");
     EXPECT_EQ(types(), "MPPPPPPM");
     EXPECT_EQ(grouping(), "00110");
+    // A reply that is not a whole register leaves the request out: the whole
+    // one after it is taken.
+    open();
+    fake.port()->deliver("[050A8G07\r");
+    ASSERT_FALSE(form->editable());
+    fake.port()->deliver("[050A8103\r");
+    EXPECT_EQ(types(), "MPPPPPPM");
+    EXPECT_EQ(grouping(), "00110");
+    EXPECT_TRUE(form->editable());
 }
 
 TEST_F(EightSwitchSetupFormTest, TheFirstPieceOfTheReplyRestoresThePointer) {
