@@ -47,7 +47,7 @@ void ChildForm::focusWhatIsInSight() {
     // the active one, with the focus where it had it.
     const QList<QMdiSubWindow*> history = area->subWindowList(QMdiArea::ActivationHistoryOrder);
     for (auto it = history.crbegin(); it != history.crend(); ++it) {
-        if (*it == own || !(*it)->isVisible()) continue;
+        if (!(*it)->isVisible()) continue;  // this window among them, hidden now
         area->setActiveSubWindow(*it);
         return;
     }

@@ -25,7 +25,8 @@ void ReadChain::start() {
 void ReadChain::ask(int i) {
     const QByteArray request = request_(i);
     out_ = -1;
-    if (request.size() <= kEchoAt + 1 || !link_.send(request)) return;
+    // A request with a missing field is empty, and no empty frame is sent.
+    if (!link_.send(request)) return;
     out_ = i;
     echoed_ = QString::fromLatin1(request.mid(kEchoAt, request.size() - kEchoAt - 1));
 }
