@@ -52,7 +52,6 @@ public:
     explicit FaderIconEngine(int faders) : faders_(faders) {}
 
     QIconEngine* clone() const override { return new FaderIconEngine(*this); }
-    bool isNull() override { return false; }
 
     // Square, the largest that fits.
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
